@@ -1,0 +1,124 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+namespace tr {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine(EngineSettings settings)
+    : settings_(settings), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine& Engine::current() { return *currentEngine; }
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+void Engine::setScreenSize(int width, int height) {
+    settings_.width = width > 0 ? width : 1;
+    settings_.height = height > 0 ? height : 1;
+}
+
+void Engine::registerComponent(Component& c) {
+    c.updateIndex_ = int(components_.size());
+    components_.push_back(&c);
+}
+
+void Engine::unregisterComponent(Component& c) {
+    if (c.updateIndex_ < 0) return;
+    components_[size_t(c.updateIndex_)] = nullptr;
+    c.updateIndex_ = -1;
+    ++deadSlots_;
+}
+
+void Engine::queueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+
+void Engine::compactComponents() {
+    if (deadSlots_ == 0) return;
+    size_t out = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->updateIndex_ = int(out);
+        components_[out++] = c;
+    }
+    components_.resize(out);
+    deadSlots_ = 0;
+}
+
+void Engine::runStarts() {
+    // A start may enable more components; those start in this frame too.
+    for (int round = 0; round < 100 && !pendingStarts_.empty(); ++round) {
+        startBatch_.swap(pendingStarts_);
+        for (auto& h : startBatch_) {
+            Component* c = h.get();
+            if (!c || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->onStart();
+        }
+        startBatch_.clear();
+    }
+}
+
+void Engine::runUpdates() {
+    // Components added during the walk wait for their first-frame hook in the next frame.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->onUpdate();
+    }
+}
+
+int Engine::addPhaseHook(Phase phase, std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::removePhaseHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.hook = nullptr;
+}
+
+void Engine::runHooks(Phase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase && hooks_[i].hook) {
+            auto hook = hooks_[i].hook;  // a hook may add or remove hooks
+            hook();
+        }
+}
+
+void Engine::step(double realDelta) {
+    time_.advance(realDelta, paused_);
+    runStarts();
+    runHooks(Phase::Input);
+    runUpdates();
+    scheduler_.runDue(time_.time());
+    runHooks(Phase::Update);
+    mainThread_.drain();
+    runHooks(Phase::LateUpdate);
+    runHooks(Phase::Layout);
+    runHooks(Phase::Render);
+    scheduler_.runEndOfFrame();
+    runHooks(Phase::EndOfFrame);
+    scene_->flushDestroyed();
+    compactComponents();
+    std::erase_if(hooks_, [](const PhaseHook& h) { return !h.hook; });
+}
+
+void Engine::setAppPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_) c->onPause(paused);
+    }
+}
+
+}  // namespace tr

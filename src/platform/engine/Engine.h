@@ -1,0 +1,102 @@
+#pragma once
+// The engine: the scene and the services, and the frame loop that drives them in a fixed order:
+// first-frame hooks, input, every-frame hooks, delayed actions, tweens, the main-thread queue,
+// layout, render, end-of-frame actions, then the frame's destructions.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Time.h"
+
+namespace tr {
+
+struct EngineSettings {
+    bool headless = true;
+    uint64_t seed = 1;
+    int width = 540;
+    int height = 960;
+};
+
+class Engine {
+public:
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game runs in (the most recently made one that still exists).
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    const EngineSettings& settings() const { return settings_; }
+    bool headless() const { return settings_.headless; }
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+
+    // Screen size in pixels.
+    Vec2 screenSize() const { return {float(settings_.width), float(settings_.height)}; }
+    void setScreenSize(int width, int height);
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    bool multiTouch() const { return multiTouch_; }
+    void setMultiTouch(bool on) { multiTouch_ = on; }
+
+    // One frame of `realDelta` seconds (headless callers pass kFixedStep).
+    void step(double realDelta = kFixedStep);
+    // Window minimised or focus lost: game time stops and components hear of it.
+    void setAppPaused(bool paused);
+    bool appPaused() const { return paused_; }
+
+    // Extra work in the loop, for the platform's systems (input, tweens, UI) and for tools.
+    enum class Phase { Input, Update, LateUpdate, Layout, Render, EndOfFrame };
+    int addPhaseHook(Phase phase, std::function<void()> hook);
+    void removePhaseHook(int id);
+
+    // Called by the scene.
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void queueStart(Component& c);
+
+private:
+    void runStarts();
+    void runUpdates();
+    void runHooks(Phase phase);
+    void compactComponents();
+
+    EngineSettings settings_;
+    Time time_;
+    Random random_;
+    Scheduler scheduler_;
+    MainThreadQueue mainThread_;
+    int targetFrameRate_ = 60;
+    bool multiTouch_ = true;
+    bool paused_ = false;
+
+    std::vector<Component*> components_;  // every living component; null slots until compacted
+    size_t deadSlots_ = 0;
+    std::vector<Handle<Component>> pendingStarts_, startBatch_;
+    struct PhaseHook {
+        int id;
+        Phase phase;
+        std::function<void()> hook;
+    };
+    std::vector<PhaseHook> hooks_;
+    int nextHookId_ = 1;
+    Engine* previous_ = nullptr;
+
+    std::unique_ptr<Scene> scene_;  // last: its objects' hooks may use every service above
+};
+
+}  // namespace tr

@@ -1,0 +1,27 @@
+#include "platform/engine/Time.h"
+
+#include <ctime>
+
+namespace tr {
+
+void Time::advance(double realDelta, bool paused) {
+    ++frames_;
+    realTime_ += realDelta;
+    unscaledDelta_ = paused ? 0.0f : float(realDelta);
+    deltaTime_ = unscaledDelta_ * timeScale_;
+    time_ += deltaTime_;
+}
+
+int64_t Time::unixMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+LocalDateTime Time::localNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+}  // namespace tr

@@ -1,0 +1,37 @@
+#pragma once
+// Game time (scaled, stops while the app is paused) and real time, advanced by the frame loop.
+
+#include <chrono>
+#include <cstdint>
+
+namespace tr {
+
+struct LocalDateTime {
+    int year, month, day, hour, minute, second;
+    int weekday;  // 0 = Sunday
+};
+
+class Time {
+public:
+    double time() const { return time_; }                  // game seconds since start
+    float deltaTime() const { return deltaTime_; }         // game seconds of this frame
+    double realTime() const { return realTime_; }          // real seconds since start
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    uint64_t frameCount() const { return frames_; }
+
+    // Milliseconds since the Unix epoch, and the local calendar time (wall clock).
+    static int64_t unixMillis();
+    static LocalDateTime localNow();
+
+    // Called by the frame loop with the real length of the frame.
+    void advance(double realDelta, bool paused);
+
+private:
+    double time_ = 0, realTime_ = 0;
+    float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace tr
