@@ -27,6 +27,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
+    bool destroying() const { return destroying_; }
 
     // The class name, as templates and dumps name the component.
     virtual std::string_view typeName() const;

@@ -10,9 +10,12 @@ Engine* currentEngine = nullptr;
 Engine::Engine(EngineSettings settings)
     : settings_(settings), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
     currentEngine = this;
+    templates_ = std::make_unique<Templates>(*scene_, registry_, assets_);
+    registry_.add<RectTransform>("RectTransform");
 }
 
 Engine::~Engine() {
+    templates_.reset();
     scene_.reset();
     if (currentEngine == this) currentEngine = previous_;
 }

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Assets.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
@@ -44,6 +47,9 @@ public:
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    Assets& assets() { return assets_; }
+    ComponentRegistry& components() { return registry_; }
+    Templates& templates() { return *templates_; }
 
     // Screen size in pixels.
     Vec2 screenSize() const { return {float(settings_.width), float(settings_.height)}; }
@@ -80,6 +86,8 @@ private:
     Random random_;
     Scheduler scheduler_;
     MainThreadQueue mainThread_;
+    Assets assets_;
+    ComponentRegistry registry_;
     int targetFrameRate_ = 60;
     bool multiTouch_ = true;
     bool paused_ = false;
@@ -96,7 +104,8 @@ private:
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
 
-    std::unique_ptr<Scene> scene_;  // last: its objects' hooks may use every service above
+    std::unique_ptr<Scene> scene_;  // after the services: its objects' hooks may use them
+    std::unique_ptr<Templates> templates_;
 };
 
 }  // namespace tr

@@ -1,0 +1,41 @@
+#include "platform/assets/ComponentRegistry.h"
+
+namespace tr {
+
+const ComponentType* ComponentType::base() const {
+    return baseType == typeid(void) || !registry ? nullptr : registry->find(baseType);
+}
+
+const ComponentType::FieldSetter* ComponentType::findField(std::string_view n) const {
+    for (const ComponentType* t = this; t; t = t->base())
+        if (auto it = t->fields.find(n); it != t->fields.end()) return &it->second;
+    return nullptr;
+}
+
+const ComponentType::Handler* ComponentType::findHandler(std::string_view n) const {
+    for (const ComponentType* t = this; t; t = t->base())
+        if (auto it = t->handlers.find(n); it != t->handlers.end()) return &it->second;
+    return nullptr;
+}
+
+const ComponentType::EventBinder* ComponentType::findEvent(std::string_view n) const {
+    for (const ComponentType* t = this; t; t = t->base())
+        if (auto it = t->events.find(n); it != t->events.end()) return &it->second;
+    return nullptr;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::typeOf(const Component& c) const {
+    return find(std::type_index(typeid(c)));
+}
+
+}  // namespace tr
