@@ -1,15 +1,35 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/audio/RecordingAudio.h"
+#include "platform/net/FakeHttp.h"
+#include "platform/prefs/MemoryPrefs.h"
 
 namespace tr {
 namespace {
 Engine* currentEngine = nullptr;
+
+std::filesystem::path privateTempFolder() {
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("tap-race-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
+}  // namespace
 
 Engine::Engine(EngineSettings settings)
     : settings_(settings), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
     currentEngine = this;
+    prefs_ = std::make_unique<MemoryPrefs>();
+    http_ = std::make_unique<FakeHttp>(mainThread_);
+    audio_ = std::make_unique<RecordingAudio>();
+    tempFolder_ = privateTempFolder();
+    paths_ = std::make_unique<Paths>(tempFolder_ / "data", tempFolder_ / "cache");
     templates_ = std::make_unique<Templates>(*scene_, registry_, assets_);
     registry_.add<RectTransform>("RectTransform");
 }
@@ -17,6 +37,10 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
     templates_.reset();
     scene_.reset();
+    http_.reset();  // joins any worker before the folders go
+    renderer_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(tempFolder_, ignored);
     if (currentEngine == this) currentEngine = previous_;
 }
 
@@ -28,6 +52,24 @@ void Engine::setScreenSize(int width, int height) {
     settings_.width = width > 0 ? width : 1;
     settings_.height = height > 0 ? height : 1;
 }
+
+void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
+void Engine::setHttp(std::unique_ptr<Http> http) {
+    if (http) http_ = std::move(http);
+}
+
+void Engine::setPaths(std::unique_ptr<Paths> paths) {
+    if (paths) paths_ = std::move(paths);
+}
+
+void Engine::setAudio(std::unique_ptr<Audio> audio) {
+    if (audio) audio_ = std::move(audio);
+}
+
+void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
 
 void Engine::registerComponent(Component& c) {
     c.updateIndex_ = int(components_.size());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Templates.h"
 #include "platform/engine/MainThreadQueue.h"
@@ -17,6 +18,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
+#include "platform/files/Paths.h"
+#include "platform/net/Http.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer.h"
 
 namespace tr {
 
@@ -50,6 +55,21 @@ public:
     Assets& assets() { return assets_; }
     ComponentRegistry& components() { return registry_; }
     Templates& templates() { return *templates_; }
+
+    // Machine services. A new engine has test-friendly ones (memory prefs, a private temporary
+    // data folder, an HTTP client that answers nothing); the program puts the real ones in.
+    Prefs& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<Prefs> prefs);
+    Http& http() { return *http_; }
+    void setHttp(std::unique_ptr<Http> http);
+    Paths& paths() { return *paths_; }
+    void setPaths(std::unique_ptr<Paths> paths);
+    // A silent backend that records what played, until the program puts in a real one.
+    Audio& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<Audio> audio);
+    // No renderer: logic only (tests, benchmarks of logic).
+    Renderer* renderer() { return renderer_.get(); }
+    void setRenderer(std::unique_ptr<Renderer> renderer);
 
     // Screen size in pixels.
     Vec2 screenSize() const { return {float(settings_.width), float(settings_.height)}; }
@@ -88,6 +108,12 @@ private:
     MainThreadQueue mainThread_;
     Assets assets_;
     ComponentRegistry registry_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<Paths> paths_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Renderer> renderer_;
+    std::filesystem::path tempFolder_;  // the default data folder, removed with the engine
     int targetFrameRate_ = 60;
     bool multiTouch_ = true;
     bool paused_ = false;

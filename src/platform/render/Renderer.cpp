@@ -1,0 +1,55 @@
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+
+#include "platform/render/Screenshot.h"
+#include "platform/render/Utf8.h"
+
+namespace tr {
+namespace {
+
+// Upright text at its own size lands on whole pixels, so glyphs are copied without resampling.
+bool isPlainTranslation(const Affine& t) {
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+}
+
+}  // namespace
+
+bool Renderer::saveScreenshot(const std::string& pngPath) {
+    Size s = size();
+    return savePng(pngPath, s.w, s.h, readPixels());
+}
+
+void Renderer::drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen, Color color) {
+    const Glyph* glyph = fonts().glyph(font, codepoint);
+    if (!glyph || !glyph->texture.valid()) return;
+    Affine placement = toScreen;
+    if (isPlainTranslation(placement)) {
+        placement.tx = std::round(placement.tx);
+        placement.ty = std::round(placement.ty);
+    }
+    Quad quad = Quad::fromRect(glyph->bitmap, placement, color);
+    quad.texture = glyph->texture;
+    drawQuad(quad);
+}
+
+float Renderer::drawText(FontId font, std::string_view utf8, const Affine& toScreen, Color color) {
+    if (!font.valid()) return 0;
+    FontCache& cache = fonts();
+    float pen = 0;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = nextCodepoint(utf8, pos);
+        if (cp < 0x20) {
+            previous = 0;
+            continue;
+        }
+        if (previous) pen += cache.kerning(font, previous, cp);
+        drawGlyph(font, cp, toScreen * Affine::translate({pen, 0}), color);
+        pen += cache.glyphMetrics(font, cp).advance;
+        previous = cp;
+    }
+    return pen;
+}
+
+}  // namespace tr

@@ -1,0 +1,66 @@
+#pragma once
+// What the UI toolkit draws through: quads, clips, textures and text, in screen pixels (origin top
+// left, y down), plus reading the frame back for screenshots and tests. Backends live beside it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/FontId.h"
+#include "platform/render/Quad.h"
+#include "platform/render/Size.h"
+#include "platform/render/TextureId.h"
+
+namespace tr {
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    // The frame in pixels (in a window: its drawable size, which changes when it is resized).
+    virtual Size size() const = 0;
+
+    // Clears to `clear` and resets the clip stack.
+    virtual void beginFrame(Color clear) = 0;
+    // Shows the frame (in a window); headless, the frame stays readable until the next beginFrame.
+    virtual void endFrame() = 0;
+
+    // Alpha-blended; a quad whose texture is TextureId::missing() (or any dead id) draws nothing.
+    virtual void drawQuad(const Quad& quad) = 0;
+
+    // Axis-aligned scissor in pixels, intersected with the clip already in force.
+    virtual void pushClip(const Rect& rect) = 0;
+    virtual void popClip() = 0;
+
+    // Cached by path (see TextureCache); a failure logs once and returns TextureId::missing().
+    virtual TextureId loadTexture(const std::string& path) = 0;
+    // A texture from w * h * 4 RGBA bytes (rows top to bottom); TextureId::missing() on failure.
+    virtual TextureId createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) = 0;
+    // {0, 0} for none or a dead id.
+    virtual Size textureSize(TextureId texture) const = 0;
+
+    // The renderer's fonts; their glyph textures belong to this renderer.
+    virtual FontCache& fonts() = 0;
+
+    // The current frame as RGBA bytes, size().w * size().h * 4, rows top to bottom. In a window, read
+    // between beginFrame and endFrame: after the frame is shown its pixels are gone.
+    virtual std::vector<std::uint8_t> readPixels() = 0;
+    // One pixel of the current frame; transparent black outside the frame.
+    virtual Color pixelAt(int x, int y) = 0;
+    // readPixels() written as PNG; false (logged) on failure.
+    bool saveScreenshot(const std::string& pngPath);
+
+    // Text, drawn from the glyph cache with drawQuad. The local text space has its origin at the
+    // pen's start on the top of the line box (the baseline is at y = ascent), x right, y down, one
+    // unit per pixel at the font's size; `toScreen` places it (translation, rotation, scale).
+    TextMetrics measureText(FontId font, std::string_view utf8) { return fonts().measure(font, utf8); }
+    // The glyph with the pen at the local origin.
+    void drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen, Color color);
+    // One line of UTF-8 (control characters take no space), kerned; returns the advance drawn.
+    float drawText(FontId font, std::string_view utf8, const Affine& toScreen, Color color);
+};
+
+}  // namespace tr

@@ -1,0 +1,342 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/render/QuadMesh.h"
+#include "platform/render/TextureCache.h"
+
+namespace tr {
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+// Corner masks are made per whole-pixel radius up to this; larger corners scale the largest one.
+constexpr int kMaxMaskRadius = 256;
+
+Uint8 toByte(float channel) {
+    return Uint8(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c) {
+    return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    if (SDL_IntersectRect(&a, &b, &out)) return out;
+    return SDL_Rect{0, 0, 0, 0};
+}
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        Size size;
+    };
+
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // the frame when headless
+    SDL_Renderer* renderer = nullptr;
+    std::vector<Slot> textures;  // TextureId value - 1
+    std::vector<SDL_Rect> clips;
+    std::unordered_map<int, TextureId> cornerMasks;
+    QuadMesh mesh;
+    std::vector<SDL_Vertex> vertices;
+    // The software renderer truncates vertex positions to whole pixels; rounding them first keeps
+    // shapes from shifting up and left by a pixel.
+    bool snapVertices = false;
+    bool reportedDrawFailure = false;
+    bool reportedClipUnderflow = false;
+    std::unique_ptr<TextureCache> textureCache;
+    std::unique_ptr<FontCache> fontCache;
+
+    ~Impl() {
+        // Caches first: they only hold ids, but the fonts keep a callback into this object.
+        fontCache.reset();
+        textureCache.reset();
+        for (Slot& slot : textures)
+            SDL_DestroyTexture(slot.texture);
+        textures.clear();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void startCaches() {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        snapVertices = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        textureCache =
+            std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); });
+        fontCache = std::make_unique<FontCache>(
+            [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); });
+    }
+
+    const Slot* slot(TextureId id) const {
+        if (!id.valid() || id.value > textures.size()) return nullptr;
+        const Slot& s = textures[id.value - 1];
+        return s.texture ? &s : nullptr;
+    }
+
+    TextureId fromSurface(SDL_Surface* image, const std::string& what) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+        if (!texture) {
+            Log::error("texture '" + what + "' not created: " + SDL_GetError());
+            return TextureId::missing();
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        textures.push_back(Slot{texture, Size{image->w, image->h}});
+        return TextureId{std::uint32_t(textures.size())};
+    }
+
+    TextureId loadFile(const std::string& file) {
+        SDL_Surface* image = IMG_Load(file.c_str());
+        if (!image) {
+            Log::error("texture '" + file + "' cannot be read: " + IMG_GetError());
+            return TextureId::missing();
+        }
+        TextureId id = fromSurface(image, file);
+        SDL_FreeSurface(image);
+        return id;
+    }
+
+    TextureId fromPixels(int w, int h, const std::vector<std::uint8_t>& rgba) {
+        if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
+            Log::error("texture from pixels: " + std::to_string(rgba.size()) + " bytes do not make " +
+                       std::to_string(w) + "x" + std::to_string(h) + " RGBA");
+            return TextureId::missing();
+        }
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
+                                                                32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!image) {
+            Log::error(std::string("texture from pixels: ") + SDL_GetError());
+            return TextureId::missing();
+        }
+        TextureId id = fromSurface(image, "pixels");
+        SDL_FreeSurface(image);
+        return id;
+    }
+
+    SDL_Texture* cornerMask(int radius) {
+        auto it = cornerMasks.find(radius);
+        if (it == cornerMasks.end())
+            it = cornerMasks.emplace(radius, fromPixels(radius, radius, QuadMesh::cornerMask(radius))).first;
+        const Slot* s = slot(it->second);
+        return s ? s->texture : nullptr;
+    }
+
+    Size frameSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {w, h};
+    }
+
+    void applyClip() {
+        if (clips.empty())
+            SDL_RenderSetClipRect(renderer, nullptr);
+        else
+            SDL_RenderSetClipRect(renderer, &clips.back());
+    }
+
+    bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
+        Log::error("window size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::error(std::string("no display for a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->videoStarted = true;
+    // Without a display SDL settles for its invisible drivers; that is only a window if asked for.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Log::error("no display for a window (only the '" + driver + "' video driver); run headless");
+        return nullptr;
+    }
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        Log::error(std::string("window not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) {
+        Log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) {
+        Log::error(std::string("renderer not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+        Log::info(std::string("window drawn with the '") + info.name + "' renderer on '" + driver + "'");
+    impl->startCaches();
+    return std::make_unique<SdlRenderer>(std::move(impl));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
+        Log::error("headless frame size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) {
+        Log::error(std::string("headless frame not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::error(std::string("software renderer not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->startCaches();
+    return std::make_unique<SdlRenderer>(std::move(impl));
+}
+
+bool SdlRenderer::headless() const {
+    return impl_->window == nullptr;
+}
+
+std::uint32_t SdlRenderer::windowId() const {
+    return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
+
+Size SdlRenderer::windowSize() const {
+    if (!impl_->window) return size();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+Size SdlRenderer::size() const {
+    return impl_->frameSize();
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    impl_->clips.clear();
+    impl_->applyClip();
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlRenderer::endFrame() {
+    if (impl_->window)
+        SDL_RenderPresent(impl_->renderer);
+    else
+        SDL_RenderFlush(impl_->renderer);
+}
+
+void SdlRenderer::drawQuad(const Quad& quad) {
+    if (impl_->clippedAway() || !(quad.color.a > 0)) return;
+    SDL_Texture* texture = nullptr;
+    if (!quad.texture.isNone()) {
+        const Impl::Slot* slot = impl_->slot(quad.texture);
+        if (!slot) return;
+        texture = slot->texture;
+    }
+    float radius = QuadMesh::effectiveRadius(quad);
+    SDL_Texture* mask = nullptr;
+    if (radius > 0 && !texture) {
+        int maskRadius = std::clamp(int(std::ceil(radius)), 1, kMaxMaskRadius);
+        mask = impl_->cornerMask(maskRadius);
+        if (mask) impl_->mesh.buildNineSlice(quad, maskRadius);
+    }
+    if (mask)
+        texture = mask;
+    else
+        impl_->mesh.build(quad);
+    if (impl_->mesh.empty()) return;
+    auto& out = impl_->vertices;
+    out.clear();
+    for (const MeshVertex& v : impl_->mesh.vertices())
+        out.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+    const auto& indices = impl_->mesh.indices();
+    if (SDL_RenderGeometry(impl_->renderer, texture, out.data(), int(out.size()), indices.data(),
+                           int(indices.size())) != 0 &&
+        !impl_->reportedDrawFailure) {
+        impl_->reportedDrawFailure = true;
+        Log::error(std::string("drawing failed: ") + SDL_GetError());
+    }
+}
+
+void SdlRenderer::pushClip(const Rect& rect) {
+    int x0 = int(std::floor(rect.x)), y0 = int(std::floor(rect.y));
+    int x1 = int(std::ceil(rect.x + rect.w)), y1 = int(std::ceil(rect.y + rect.h));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!impl_->clips.empty()) r = intersect(impl_->clips.back(), r);
+    impl_->clips.push_back(r);
+    if (!impl_->clippedAway()) impl_->applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (impl_->clips.empty()) {
+        if (!impl_->reportedClipUnderflow) Log::warning("popClip without a matching pushClip");
+        impl_->reportedClipUnderflow = true;
+        return;
+    }
+    impl_->clips.pop_back();
+    if (!impl_->clippedAway()) impl_->applyClip();
+}
+
+TextureId SdlRenderer::loadTexture(const std::string& path) {
+    return impl_->textureCache->get(path);
+}
+
+TextureId SdlRenderer::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    return impl_->fromPixels(w, h, rgba);
+}
+
+Size SdlRenderer::textureSize(TextureId texture) const {
+    const Impl::Slot* slot = impl_->slot(texture);
+    return slot ? slot->size : Size{};
+}
+
+FontCache& SdlRenderer::fonts() {
+    return *impl_->fontCache;
+}
+
+std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    Size s = size();
+    std::vector<std::uint8_t> pixels(std::size_t(s.w) * std::size_t(s.h) * 4);
+    if (pixels.empty()) return pixels;
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), s.w * 4) != 0) {
+        Log::error(std::string("frame cannot be read: ") + SDL_GetError());
+        return {};
+    }
+    return pixels;
+}
+
+Color SdlRenderer::pixelAt(int x, int y) {
+    Size s = size();
+    if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::clear();
+    SDL_Rect one{x, y, 1, 1};
+    std::uint8_t p[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color::clear();
+    return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+}  // namespace tr

@@ -1,0 +1,57 @@
+#pragma once
+// The SDL2 renderer: either a resizable, high-DPI window with an accelerated, vsynced renderer, or a
+// headless off-screen surface drawn in software that needs no display at all.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace tr {
+
+class SdlRenderer final : public Renderer {
+  public:
+    // nullptr (with a logged error) when there is no display or the window cannot be made.
+    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int w, int h);
+    // nullptr (logged) only for a bad size or when out of memory.
+    static std::unique_ptr<SdlRenderer> createHeadless(int w, int h);
+    ~SdlRenderer() override;
+
+    bool headless() const;
+    // The SDL window id that input events carry; 0 when headless.
+    std::uint32_t windowId() const;
+    // The window in window coordinates (what mouse and touch events use); with high DPI, size() is
+    // larger by the pixel density. Headless: size().
+    Size windowSize() const;
+
+    Size size() const override;
+    void beginFrame(Color clear) override;
+    void endFrame() override;
+    void drawQuad(const Quad& quad) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    TextureId loadTexture(const std::string& path) override;
+    TextureId createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) override;
+    Size textureSize(TextureId texture) const override;
+    FontCache& fonts() override;
+    std::vector<std::uint8_t> readPixels() override;
+    Color pixelAt(int x, int y) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+
+  public:
+    // Only the factories above can make an Impl.
+    explicit SdlRenderer(std::unique_ptr<Impl> impl);
+};
+
+inline std::unique_ptr<SdlRenderer> createWindowRenderer(const std::string& title, int w, int h) {
+    return SdlRenderer::createWindow(title, w, h);
+}
+inline std::unique_ptr<SdlRenderer> createHeadlessRenderer(int w, int h) {
+    return SdlRenderer::createHeadless(w, h);
+}
+
+}  // namespace tr

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/MixerAudio.h"
+#include "platform/engine/Log.h"
+
+namespace tr {
+namespace {
+
+namespace fs = std::filesystem;
+
+void put16(std::ofstream& out, std::uint16_t v) {
+    out.put(char(v & 0xFF)).put(char(v >> 8));
+}
+void put32(std::ofstream& out, std::uint32_t v) {
+    put16(out, std::uint16_t(v & 0xFFFF));
+    put16(out, std::uint16_t(v >> 16));
+}
+
+// A mono 16-bit PCM sine.
+void writeSine(const fs::path& file, int milliseconds) {
+    constexpr int kRate = 22050;
+    int samples = kRate * milliseconds / 1000;
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, std::uint32_t(36 + samples * 2));
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, kRate);
+    put32(out, kRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, std::uint32_t(samples * 2));
+    for (int i = 0; i < samples; ++i)
+        put16(out, std::uint16_t(std::int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / kRate))));
+}
+
+class Mixer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir = fs::temp_directory_path() / ("tr-audio-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Sounds");
+        writeSine(dir / "Sounds" / "beep.wav", 250);
+        std::ofstream(dir / "Sounds" / "broken.wav") << "RIFF nonsense";
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    fs::path dir;
+};
+
+TEST_F(Mixer, PlaysPausesAndStopsAClipOnTheDummyDevice) {
+    MixerAudio audio(dir.string());
+    ASSERT_TRUE(audio.deviceOpen());
+    ClipId beep = audio.loadClip("Sounds/beep");
+    ASSERT_TRUE(beep.valid());
+    EXPECT_EQ(audio.loadClip("Sounds/beep"), beep);
+    EXPECT_EQ(audio.clipPath(beep), "Sounds/beep");
+    auto player = audio.createPlayer();
+    player->setClip(beep);
+    player->setLoop(true);  // so it cannot end by itself during the test
+    player->setVolume(0.3f);
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    player->resume();
+    EXPECT_TRUE(player->isPlaying());
+    player->playOneShot(beep, 0.5f);
+    player->stop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FLOAT_EQ(player->volume(), 0.3f);
+}
+
+TEST_F(Mixer, ManyPlayersAndOneShotsGetChannels) {
+    MixerAudio audio(dir.string());
+    ASSERT_TRUE(audio.deviceOpen());
+    ClipId beep = audio.loadClip("Sounds/beep");
+    std::vector<std::unique_ptr<AudioPlayer>> players;
+    for (int i = 0; i < 40; ++i) {
+        players.push_back(audio.createPlayer());
+        players.back()->setClip(beep);
+        players.back()->setLoop(true);
+        players.back()->play();
+        players.back()->playOneShot(beep);
+    }
+    for (auto& p : players)
+        EXPECT_TRUE(p->isPlaying());
+    players.clear();  // players hand their channels back
+    auto again = audio.createPlayer();
+    again->setClip(beep);
+    again->setLoop(true);
+    again->play();
+    EXPECT_TRUE(again->isPlaying());
+}
+
+TEST_F(Mixer, MissingOrBrokenClipIsANoOp) {
+    MixerAudio audio(dir.string());
+    int errors = 0;
+    int sink = Log::addSink([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    ClipId missing = audio.loadClip("Sounds/none");
+    ClipId broken = audio.loadClip("Sounds/broken");
+    audio.loadClip("Sounds/none");
+    Log::removeSink(sink);
+    EXPECT_FALSE(missing.valid());
+    EXPECT_FALSE(broken.valid());
+    EXPECT_EQ(errors, 2);
+    auto player = audio.createPlayer();
+    player->setClip(missing);
+    player->play();
+    player->playOneShot(broken);
+    EXPECT_FALSE(player->isPlaying());
+    player->stop();
+}
+
+TEST_F(Mixer, WithoutADeviceItPlaysSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    int warnings = 0;
+    int sink =
+        Log::addSink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    MixerAudio audio(dir.string());
+    Log::removeSink(sink);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(audio.loadClip("Sounds/none").valid());
+    auto player = audio.createPlayer();
+    player->setClip(audio.loadClip("Sounds/beep"));
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    player->stop();
+}
+
+TEST_F(Mixer, PlayerOutlivingTheServiceDoesNothing) {
+    std::unique_ptr<AudioPlayer> player;
+    {
+        MixerAudio audio(dir.string());
+        player = audio.createPlayer();
+        player->setClip(audio.loadClip("Sounds/beep"));
+        player->setLoop(true);
+        player->play();
+    }
+    EXPECT_FALSE(player->isPlaying());
+    player->play();
+    player->setVolume(0.5f);
+    player->stop();
+}
+
+}  // namespace
+}  // namespace tr

@@ -1,0 +1,225 @@
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+
+#include "HeadlessFrame.h"
+#include "platform/render/Quad.h"
+
+namespace tr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Drawing : public HeadlessFrame {};
+
+TEST_F(Drawing, QuadFillsOnlyItsPixels) {
+    renderer->drawQuad(Quad::fromRect({10, 10, 20, 20}, kRed));
+    struct Case {
+        int x, y;
+        Color expected;
+    };
+    for (Case c : {Case{10, 10, kRed}, Case{20, 20, kRed}, Case{29, 29, kRed}, Case{9, 20, kBackground},
+                   Case{30, 20, kBackground}, Case{20, 30, kBackground}, Case{0, 0, kBackground}}) {
+        EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(inkCount(), 20 * 20);
+}
+
+TEST_F(Drawing, RotatedQuadIsADiamond) {
+    // A 30x30 square turned by 45 degrees about the frame's centre.
+    Affine toScreen = Affine::translate({32, 32}) * Affine::rotateDegrees(45);
+    renderer->drawQuad(Quad::fromRect({-15, -15, 30, 30}, toScreen, kRed));
+    EXPECT_TRUE(near(at(32, 32), kRed));
+    EXPECT_TRUE(near(at(32 + 19, 32), kRed));  // the tips reach 21 px out along the axes
+    EXPECT_TRUE(near(at(32, 32 - 19), kRed));
+    EXPECT_TRUE(near(at(32 + 13, 32 + 13), kBackground));  // the unturned square's corner
+    EXPECT_TRUE(near(at(32 - 13, 32 - 13), kBackground));
+}
+
+TEST_F(Drawing, TranslucentQuadBlendsWithWhatIsBelow) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 32, 64}, kRed.withAlpha(0.5f)));
+    EXPECT_TRUE(near(at(16, 16), Color{0.5f, 0, 0.5f, 1}));
+    EXPECT_TRUE(near(at(48, 16), kBackground));
+}
+
+TEST_F(Drawing, InvisibleQuadLeavesTheFrameAlone) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed.withAlpha(0)));
+    renderer->drawQuad(Quad::fromRect({0, 0, 0, 64}, kRed));
+    EXPECT_EQ(inkCount(), 0);
+}
+
+TEST_F(Drawing, RoundedRectHasSoftRoundCorners) {
+    Quad q = Quad::fromRect({10, 10, 44, 44}, kRed);
+    q.cornerRadius = 12;
+    renderer->drawQuad(q);
+    EXPECT_TRUE(near(at(32, 32), kRed));
+    EXPECT_TRUE(near(at(32, 10), kRed));  // the middle of an edge is straight and full
+    EXPECT_TRUE(near(at(10, 32), kRed));
+    for (auto [x, y] : {std::pair{10, 10}, {53, 10}, {53, 53}, {10, 53}, {12, 12}})
+        EXPECT_TRUE(near(at(x, y), kBackground)) << x << "," << y;
+    // The curve is antialiased: some corner pixels are part red.
+    int partial = 0;
+    for (int y = 10; y < 22; ++y)
+        for (int x = 10; x < 22; ++x)
+            if (at(x, y).r > 0.15f && at(x, y).r < 0.85f) ++partial;
+    EXPECT_GE(partial, 4);
+}
+
+TEST_F(Drawing, RotatedRoundedRectKeepsItsCornersRound) {
+    Affine toScreen = Affine::translate({32, 32}) * Affine::rotateDegrees(90);
+    Quad q = Quad::fromRect({-20, -10, 40, 20}, toScreen, kRed);
+    q.cornerRadius = 8;
+    renderer->drawQuad(q);
+    // Turned a quarter: 20 wide and 40 tall.
+    EXPECT_TRUE(near(at(32, 32), kRed));
+    EXPECT_TRUE(near(at(32, 13), kRed));
+    EXPECT_TRUE(near(at(23, 13), kBackground));  // near a corner
+    EXPECT_TRUE(near(at(40, 50), kBackground));
+    EXPECT_TRUE(near(at(45, 32), kBackground));  // outside the 20 px width
+}
+
+TEST_F(Drawing, ClipsNestAndPopBack) {
+    renderer->pushClip({0, 0, 32, 64});
+    renderer->pushClip({16, 0, 32, 32});  // meets the first in x 16..32, y 0..32
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    EXPECT_EQ(inkCount(), 16 * 32);
+    EXPECT_TRUE(near(at(20, 10), kRed));
+    EXPECT_TRUE(near(at(40, 10), kBackground));
+    renderer->popClip();
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    EXPECT_EQ(inkCount(), 32 * 64);
+    renderer->popClip();
+    renderer->popClip();  // one too many: ignored
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    EXPECT_EQ(inkCount(), 64 * 64);
+}
+
+TEST_F(Drawing, DisjointClipsDrawNothing) {
+    renderer->pushClip({0, 0, 10, 10});
+    renderer->pushClip({20, 20, 10, 10});
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    EXPECT_EQ(inkCount(), 0);
+}
+
+TEST_F(Drawing, BeginFrameClearsAndDropsClips) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    renderer->pushClip({0, 0, 1, 1});
+    renderer->endFrame();
+    renderer->beginFrame(kBackground);
+    EXPECT_EQ(inkCount(), 0);
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed));
+    EXPECT_EQ(inkCount(), 64 * 64);
+}
+
+TEST_F(Drawing, TexturedQuadShowsItsTexelsTinted) {
+    // 2x2: red, green / blue, white.
+    std::vector<std::uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    TextureId texture = renderer->createTexture(2, 2, texels);
+    ASSERT_TRUE(texture.valid());
+    EXPECT_EQ(renderer->textureSize(texture), (Size{2, 2}));
+    renderer->beginFrame(Color::black());
+    Quad q = Quad::fromRect({0, 0, 40, 40}, Color::white());
+    q.texture = texture;
+    renderer->drawQuad(q);
+    EXPECT_TRUE(near(at(5, 5), Color{1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(35, 5), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(near(at(5, 35), Color{0, 0, 1, 1}));
+    EXPECT_TRUE(near(at(35, 35), Color::white()));
+    // Only the top-right texel, tinted half grey.
+    q = Quad::fromRect({44, 44, 10, 10}, Color{0.5f, 0.5f, 0.5f, 1});
+    q.texture = texture;
+    q.uv = {0.5f, 0, 0.5f, 0.5f};
+    renderer->drawQuad(q);
+    EXPECT_TRUE(near(at(49, 49), Color{0, 0.5f, 0, 1}, 3.0f / 255));
+}
+
+TEST_F(Drawing, BadPixelsMakeNoTexture) {
+    LogCounter errors(LogLevel::Error);
+    TextureId texture = renderer->createTexture(4, 4, std::vector<std::uint8_t>(10));
+    EXPECT_FALSE(texture.valid());
+    EXPECT_EQ(errors.count(), 1);
+}
+
+TEST_F(Drawing, MissingTextureIsLoggedOnceAndDrawsNothing) {
+    LogCounter errors(LogLevel::Error);
+    TextureId first = renderer->loadTexture("Sprites/NoSuchPicture");
+    TextureId second = renderer->loadTexture("Sprites/NoSuchPicture");
+    EXPECT_FALSE(first.valid());
+    EXPECT_FALSE(first.isNone());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(renderer->textureSize(first), (Size{0, 0}));
+    Quad q = Quad::fromRect({0, 0, 64, 64}, kRed);
+    q.texture = first;
+    renderer->drawQuad(q);
+    q.texture = TextureId{12345};
+    renderer->drawQuad(q);
+    EXPECT_EQ(inkCount(), 0);
+}
+
+class Screenshots : public HeadlessFrame {
+  protected:
+    void SetUp() override {
+        HeadlessFrame::SetUp();
+        dir = fs::temp_directory_path() / ("tr-render-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(Screenshots, PngReadsBackWithTheFrameSizeAndPixels) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 32, 32}, kRed));
+    std::vector<std::uint8_t> pixels = renderer->readPixels();
+    ASSERT_EQ(pixels.size(), std::size_t(kSide * kSide * 4));
+    EXPECT_EQ(pixels[0], 255);                          // red at (0, 0)
+    EXPECT_EQ(pixels[(40 * kSide + 40) * 4 + 2], 255);  // blue background at (40, 40)
+
+    fs::path png = dir / "sub" / "frame.png";
+    ASSERT_TRUE(renderer->saveScreenshot(png.string()));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, kSide);
+    EXPECT_EQ(loaded->h, kSide);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[40 * rgba->pitch + 40 * 4 + 2], 255);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+
+    // And the renderer loads it as a picture by absolute path.
+    TextureId texture = renderer->loadTexture(png.string());
+    EXPECT_EQ(renderer->textureSize(texture), (Size{kSide, kSide}));
+}
+
+TEST_F(Screenshots, UnwritablePathFailsWithALog) {
+    LogCounter errors(LogLevel::Error);
+    fs::create_directories(dir);
+    fs::path blocker = dir / "file";
+    {
+        std::FILE* f = std::fopen(blocker.c_str(), "w");
+        std::fclose(f);
+    }
+    EXPECT_FALSE(renderer->saveScreenshot((blocker / "frame.png").string()));
+    EXPECT_EQ(errors.count(), 1);
+}
+
+TEST(HeadlessRenderer, RefusesAnUnusableSize) {
+    LogCounter errors(LogLevel::Error);
+    EXPECT_EQ(createHeadlessRenderer(0, 10), nullptr);
+    EXPECT_EQ(createHeadlessRenderer(10, -1), nullptr);
+    EXPECT_EQ(errors.count(), 2);
+    auto ok = createHeadlessRenderer(30, 20);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->size(), (Size{30, 20}));
+    EXPECT_TRUE(ok->headless());
+    EXPECT_EQ(ok->windowId(), 0u);
+}
+
+}  // namespace
+}  // namespace tr
