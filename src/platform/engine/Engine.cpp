@@ -144,6 +144,7 @@ void Engine::step(double realDelta) {
     runHooks(Phase::Input);
     runUpdates();
     scheduler_.runDue(time_.time());
+    tweens_.update(time_.deltaTimePrecise());
     runHooks(Phase::Update);
     mainThread_.drain();
     runHooks(Phase::LateUpdate);

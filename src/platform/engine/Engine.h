@@ -22,6 +22,7 @@
 #include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Tweens.h"
 
 namespace tr {
 
@@ -52,6 +53,7 @@ public:
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    Tweens& tweens() { return tweens_; }
     Assets& assets() { return assets_; }
     ComponentRegistry& components() { return registry_; }
     Templates& templates() { return *templates_; }
@@ -106,6 +108,7 @@ private:
     Random random_;
     Scheduler scheduler_;
     MainThreadQueue mainThread_;
+    Tweens tweens_;
     Assets assets_;
     ComponentRegistry registry_;
     std::unique_ptr<Prefs> prefs_;

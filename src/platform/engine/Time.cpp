@@ -7,9 +7,11 @@ namespace tr {
 void Time::advance(double realDelta, bool paused) {
     ++frames_;
     realTime_ += realDelta;
-    unscaledDelta_ = paused ? 0.0f : float(realDelta);
-    deltaTime_ = unscaledDelta_ * timeScale_;
-    time_ += deltaTime_;
+    double unscaled = paused ? 0.0 : realDelta;
+    deltaPrecise_ = unscaled * timeScale_;
+    unscaledDelta_ = float(unscaled);
+    deltaTime_ = float(deltaPrecise_);
+    time_ += deltaPrecise_;
 }
 
 int64_t Time::unixMillis() {

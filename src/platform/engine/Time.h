@@ -15,6 +15,7 @@ class Time {
 public:
     double time() const { return time_; }                  // game seconds since start
     float deltaTime() const { return deltaTime_; }         // game seconds of this frame
+    double deltaTimePrecise() const { return deltaPrecise_; }
     double realTime() const { return realTime_; }          // real seconds since start
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float timeScale() const { return timeScale_; }
@@ -29,7 +30,7 @@ public:
     void advance(double realDelta, bool paused);
 
 private:
-    double time_ = 0, realTime_ = 0;
+    double time_ = 0, realTime_ = 0, deltaPrecise_ = 0;
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     uint64_t frames_ = 0;
 };
