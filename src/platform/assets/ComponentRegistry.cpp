@@ -24,6 +24,14 @@ const ComponentType::EventBinder* ComponentType::findEvent(std::string_view n) c
     return nullptr;
 }
 
+std::vector<std::string> ComponentType::boundHandlers(Component& c) const {
+    std::vector<std::string> out;
+    for (const ComponentType* t = this; t; t = t->base())
+        for (auto& labels : t->eventLabels)
+            for (auto& label : labels(c)) out.push_back(label);
+    return out;
+}
+
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();

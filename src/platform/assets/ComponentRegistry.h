@@ -38,11 +38,14 @@ struct ComponentType {
     std::map<std::string, FieldSetter, std::less<>> fields;
     std::map<std::string, Handler, std::less<>> handlers;
     std::map<std::string, EventBinder, std::less<>> events;
+    // The handler names bound to each of a component's events, for dumps.
+    std::vector<std::function<std::vector<std::string>(Component&)>> eventLabels;
 
     // These look in the base types too.
     const FieldSetter* findField(std::string_view n) const;
     const Handler* findHandler(std::string_view n) const;
     const EventBinder* findEvent(std::string_view n) const;
+    std::vector<std::string> boundHandlers(Component& c) const;
 
     const ComponentRegistry* registry = nullptr;
     const ComponentType* base() const;
@@ -61,8 +64,10 @@ public:
         return *this;
     }
 
-    template <class V>
-    ComponentInfo& field(std::string name, V T::*member) {
+    // Members and methods may belong to a base class of T.
+    template <class V, class B>
+    ComponentInfo& field(std::string name, V B::*member) {
+        static_assert(std::is_base_of_v<B, T>);
         type_.fields[std::move(name)] = [member](Component& c, const Json& j, FieldContext& ctx) {
             return FieldCodec<V>::read(j, ctx, static_cast<T&>(c).*member);
         };
@@ -70,8 +75,9 @@ public:
     }
 
     // A designer value applied through a setter.
-    template <class V>
-    ComponentInfo& property(std::string name, void (T::*setter)(V)) {
+    template <class V, class B>
+    ComponentInfo& property(std::string name, void (B::*setter)(V)) {
+        static_assert(std::is_base_of_v<B, T>);
         using D = std::decay_t<V>;
         type_.fields[std::move(name)] = [setter](Component& c, const Json& j, FieldContext& ctx) {
             D value{};
@@ -82,7 +88,28 @@ public:
         return *this;
     }
 
-    ComponentInfo& handler(std::string name, void (T::*method)()) {
+    // An enumeration written by name in templates ("alignment": "MiddleCenter").
+    template <class E, class B>
+    ComponentInfo& property(std::string name, void (B::*setter)(E), std::vector<std::pair<std::string, E>> names) {
+        static_assert(std::is_base_of_v<B, T>);
+        type_.fields[std::move(name)] = [setter, names = std::move(names)](Component& c, const Json& j,
+                                                                           FieldContext& ctx) {
+            if (j.is_string())
+                for (auto& [n, value] : names)
+                    if (n == j.get<std::string>()) {
+                        (static_cast<T&>(c).*setter)(value);
+                        return true;
+                    }
+            ctx.error = "expected one of";
+            for (auto& entry : names) ctx.error += " " + entry.first;
+            return false;
+        };
+        return *this;
+    }
+
+    template <class B>
+    ComponentInfo& handler(std::string name, void (B::*method)()) {
+        static_assert(std::is_base_of_v<B, T>);
         ComponentType::Handler h;
         h.call = [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); };
         h.accepts = [](const HandlerArg&) { return true; };
@@ -90,8 +117,9 @@ public:
         return *this;
     }
 
-    template <class A>
-    ComponentInfo& handler(std::string name, void (T::*method)(A)) {
+    template <class A, class B>
+    ComponentInfo& handler(std::string name, void (B::*method)(A)) {
+        static_assert(std::is_base_of_v<B, T>);
         using D = std::decay_t<A>;
         ComponentType::Handler h;
         h.takesArg = true;
@@ -112,23 +140,27 @@ public:
     }
 
     // A control event that templates bind handlers to ("onClick").
-    template <class... Args>
-    ComponentInfo& event(std::string name, UiEvent<Args...>& (T::*getter)()) {
+    template <class B, class... Args>
+    ComponentInfo& event(std::string name, UiEvent<Args...>& (B::*getter)()) {
+        static_assert(std::is_base_of_v<B, T>);
         type_.events[std::move(name)] = [getter](Component& c, std::function<void(const HandlerArg&)> call,
                                                  std::string label) {
             (static_cast<T&>(c).*getter)().addListener(
                 [call = std::move(call)](Args... args) { call(eventArg(args...)); }, std::move(label));
         };
+        type_.eventLabels.push_back([getter](Component& c) { return (static_cast<T&>(c).*getter)().labels(); });
         return *this;
     }
-    template <class... Args>
-    ComponentInfo& event(std::string name, UiEvent<Args...> T::*member) {
+    template <class B, class... Args>
+    ComponentInfo& event(std::string name, UiEvent<Args...> B::*member) {
+        static_assert(std::is_base_of_v<B, T>);
         type_.events[std::move(name)] = [member](Component& c, std::function<void(const HandlerArg&)> call,
                                                  std::string label) {
             (static_cast<T&>(c).*member)
                 .addListener([call = std::move(call)](Args... args) { call(eventArg(args...)); },
                              std::move(label));
         };
+        type_.eventLabels.push_back([member](Component& c) { return (static_cast<T&>(c).*member).labels(); });
         return *this;
     }
 
@@ -154,6 +186,15 @@ public:
         byType_[typeid(T)] = &ref;
         byName_[std::move(name)] = std::move(type);
         return ref;
+    }
+
+    // Registers T with a description written outside the class.
+    template <class T, class Describe>
+    ComponentType& add(std::string name, Describe&& describe) {
+        ComponentType& type = add<T>(std::move(name));
+        ComponentInfo<T> info(type);
+        describe(info);
+        return type;
     }
 
     const ComponentType* find(std::string_view name) const;

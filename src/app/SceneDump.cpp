@@ -1,0 +1,79 @@
+#include "app/SceneDump.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace tr {
+namespace {
+
+double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+void dumpNode(Engine& engine, GameObject& node, nlohmann::json& out) {
+    nlohmann::json n;
+    n["path"] = node.path();
+    n["name"] = node.name();
+    n["active"] = node.activeInHierarchy();
+    n["visible"] = isVisible(node);
+    n["alpha"] = round3(effectiveAlpha(node));
+    bool interactable = CanvasGroup::groupsAllowInteraction(node);
+    if (auto* s = node.getComponent<Selectable>()) interactable = s->isInteractable();
+    n["interactable"] = interactable;
+    Rect r = screenRect(node, engine.screenSize());
+    n["rect"] = {round3(r.x), round3(r.y), round3(r.w), round3(r.h)};
+    nlohmann::json components = nlohmann::json::array(), handlers = nlohmann::json::array();
+    for (auto& c : node.components()) {
+        if (c->destroying()) continue;
+        components.push_back(std::string(c->typeName()));
+        if (auto* type = engine.components().typeOf(*c))
+            for (auto& h : type->boundHandlers(*c)) handlers.push_back(h);
+    }
+    n["components"] = components;
+    n["handlers"] = handlers;
+    if (auto* t = node.getComponent<Text>()) n["text"] = t->text();
+    if (auto* g = node.getComponent<Graphic>()) n["color"] = g->color().toHex();
+    if (auto* s = node.getComponent<Slider>()) n["value"] = round3(s->value());
+    if (auto* t = node.getComponent<Toggle>()) n["isOn"] = t->isOn();
+    out.push_back(std::move(n));
+    for (GameObject* child : node.children()) dumpNode(engine, *child, out);
+}
+
+}  // namespace
+
+float effectiveAlpha(const GameObject& node) { return CanvasGroup::groupAlpha(node); }
+
+bool isVisible(const GameObject& node) {
+    if (!node.activeInHierarchy() || effectiveAlpha(node) <= 0) return false;
+    if (auto* g = node.getComponent<Graphic>()) return g->color().a > 0;
+    return true;
+}
+
+Rect screenRect(const GameObject& node, Vec2 screen) {
+    Vec2 corners[4];
+    node.rect().worldCorners(corners);
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (auto& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // World space is y up from the bottom of the screen.
+    return {minX, screen.y - maxY, maxX - minX, maxY - minY};
+}
+
+nlohmann::json dumpScene(Engine& engine) {
+    nlohmann::json nodes = nlohmann::json::array();
+    for (GameObject* root : engine.scene().roots()) dumpNode(engine, *root, nodes);
+    Vec2 screen = engine.screenSize();
+    return {{"time", round3(float(engine.time().time()))},
+            {"screen", {int(screen.x), int(screen.y)}},
+            {"nodes", std::move(nodes)}};
+}
+
+}  // namespace tr

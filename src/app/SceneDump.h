@@ -1,0 +1,26 @@
+#pragma once
+// The scene as JSON, for scripted runs and end-to-end tests: every node in tree order with its
+// visibility, opacity, screen rectangle, components, bound handlers and control values.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace tr {
+
+class Engine;
+class GameObject;
+
+// Effective opacity: the group faders' product (Image/Text alpha is the node's own colour).
+float effectiveAlpha(const GameObject& node);
+// Active in the hierarchy and drawn with an opacity above zero.
+bool isVisible(const GameObject& node);
+// The node's bounding box in screen pixels (origin top left, y down).
+Rect screenRect(const GameObject& node, Vec2 screen);
+
+nlohmann::json dumpScene(Engine& engine);
+
+}  // namespace tr

@@ -1,0 +1,108 @@
+#include "app/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/SceneDump.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+namespace tr {
+namespace {
+// Fixed steps add up to a hair under whole seconds; a command at 2 s runs on frame 120.
+constexpr double kTimeEpsilon = 1e-6;
+
+bool matches(const std::string& path, const std::string& name) {
+    if (path == name) return true;
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, Input& input, Renderer* renderer, std::vector<ScriptCommand> commands)
+    : engine_(engine), input_(input), renderer_(renderer), commands_(std::move(commands)) {
+    inputHook_ = engine_.addPhaseHook(Engine::Phase::Input, [this] { runInput(); });
+    outputHook_ = engine_.addPhaseHook(Engine::Phase::EndOfFrame, [this] { runOutput(); });
+}
+
+ScriptRunner::~ScriptRunner() {
+    engine_.removePhaseHook(inputHook_);
+    engine_.removePhaseHook(outputHook_);
+}
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
+    if (error_.empty()) error_ = "line " + std::to_string(c.line) + ": " + why;
+}
+
+std::vector<std::string> ScriptRunner::candidates(Engine& engine, const std::string& name) {
+    std::vector<std::string> found;
+    engine.scene().forEachObject(
+        [&](GameObject& o) {
+            std::string path = o.path();
+            if (matches(path, name) && isVisible(o)) found.push_back(path);
+            return true;
+        },
+        false);
+    return found;
+}
+
+bool ScriptRunner::press(const ScriptCommand& c) {
+    auto found = candidates(engine_, c.text);
+    if (found.size() != 1) {
+        std::string list;
+        for (auto& f : found) list += (list.empty() ? "" : ", ") + f;
+        fail(c, "press " + c.text + ": " + (found.empty() ? "no visible node has that name" : "more than one visible node: " + list));
+        return false;
+    }
+    GameObject* node = engine_.scene().findByPath(found.front());
+    Rect r = screenRect(*node, engine_.screenSize());
+    input_.tap({r.x + r.w / 2, r.y + r.h / 2});
+    return true;
+}
+
+void ScriptRunner::runInput() {
+    double now = engine_.time().time();
+    using K = ScriptCommand::Kind;
+    while (nextInput_ < commands_.size() && !finished() && commands_[nextInput_].time <= now + kTimeEpsilon) {
+        const ScriptCommand& c = commands_[nextInput_++];
+        switch (c.kind) {
+            case K::Tap: input_.tap({c.x, c.y}); break;
+            case K::Down: input_.pointerDown(c.finger, {c.x, c.y}); break;
+            case K::Move: input_.pointerMove(c.finger, {c.x, c.y}); break;
+            case K::Up: input_.pointerUp(c.finger); break;
+            case K::Key: input_.pressKey(c.text); break;
+            case K::Press: press(c); break;
+            case K::Screenshot:
+            case K::Dump:
+            case K::Quit: dueOutput_.push_back(&c); break;
+        }
+    }
+}
+
+bool ScriptRunner::write(const ScriptCommand& c) {
+    std::filesystem::path file(c.text);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (c.kind == ScriptCommand::Kind::Screenshot) {
+        if (!renderer_) return fail(c, "screenshot: nothing is rendered in this run"), false;
+        if (!renderer_->saveScreenshot(c.text)) return fail(c, "screenshot: cannot write " + c.text), false;
+    } else {
+        std::ofstream out(file);
+        out << dumpScene(engine_).dump(1) << "\n";
+        if (!out) return fail(c, "dump: cannot write " + c.text), false;
+    }
+    written_.push_back(c.text);
+    return true;
+}
+
+void ScriptRunner::runOutput() {
+    for (const ScriptCommand* c : dueOutput_) {
+        if (finished()) break;
+        if (c->kind == ScriptCommand::Kind::Quit) quit_ = true;
+        else write(*c);
+    }
+    dueOutput_.clear();
+}
+
+}  // namespace tr

@@ -1,0 +1,51 @@
+#pragma once
+// Plays a script into a headless engine: input at the first frame at or after each command's
+// time (before the frame's input is dispatched), screenshots and dumps once the frame is drawn.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+namespace tr {
+
+class Engine;
+class Input;
+class Renderer;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, Input& input, Renderer* renderer, std::vector<ScriptCommand> commands);
+    ~ScriptRunner();
+
+    bool finished() const { return quit_ || !error_.empty(); }
+    bool quitRequested() const { return quit_; }
+    // A command that could not be carried out ("line 4: press Play: no visible node ..."): exit 2.
+    const std::string& error() const { return error_; }
+    // Every screenshot and dump written, in order.
+    const std::vector<std::string>& written() const { return written_; }
+
+    // The nodes `press NAME` would consider: visible, with the path NAME or ending in /NAME.
+    static std::vector<std::string> candidates(Engine& engine, const std::string& name);
+
+private:
+    void runInput();
+    void runOutput();
+    bool press(const ScriptCommand& c);
+    bool write(const ScriptCommand& c);
+    void fail(const ScriptCommand& c, const std::string& why);
+
+    Engine& engine_;
+    Input& input_;
+    Renderer* renderer_;
+    std::vector<ScriptCommand> commands_;
+    size_t nextInput_ = 0;
+    std::vector<const ScriptCommand*> dueOutput_;
+    std::vector<std::string> written_;
+    std::string error_;
+    bool quit_ = false;
+    int inputHook_ = 0, outputHook_ = 0;
+};
+
+}  // namespace tr

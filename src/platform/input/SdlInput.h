@@ -1,0 +1,43 @@
+#pragma once
+// Reads the SDL event queue into Input: the mouse's left button as pointer 0, each touch finger as a
+// pointer of its own, keys and typed text. What happens to the window goes back to the caller.
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/input/Input.h"
+
+namespace tr {
+
+class SdlInput {
+  public:
+    struct WindowEvents {
+        bool quitRequested = false;
+        bool resized = false;
+        int width = 0, height = 0;      // the new size in pixels, when resized
+        std::optional<bool> minimised;  // the last change in this poll, if any
+        std::optional<bool> focused;
+    };
+
+    // Events of other windows than `windowId` are skipped (0: any window).
+    explicit SdlInput(Input& input, std::uint32_t windowId = 0) : input_(input), windowId_(windowId) {}
+
+    // Drains the queue; call once a frame before the engine steps.
+    WindowEvents poll();
+
+  private:
+    struct Scale {
+        float x = 1, y = 1;  // window coordinates to pixels
+        float w = 0, h = 0;  // the frame in pixels
+    };
+    Scale scale() const;
+    int fingerPointer(std::int64_t finger, bool create);
+
+    Input& input_;
+    std::uint32_t windowId_;
+    std::unordered_map<std::int64_t, int> fingers_;  // SDL finger id -> pointer id
+    bool mouseDown_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,219 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tr {
+namespace {
+
+// Draw order is parent before children, earlier siblings first; hits walk it backwards.
+GameObject* hitNode(GameObject& node, Vec2 world) {
+    if (!node.activeSelf() || node.destroying()) return nullptr;
+    for (auto& c : node.components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts())
+            return nullptr;
+    for (int i = node.childCount() - 1; i >= 0; --i)
+        if (GameObject* hit = hitNode(*node.child(i), world)) return hit;
+    for (auto& c : node.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get());
+            g && g->isActiveAndEnabled() && g->raycastTarget() && g->hitTest(world))
+            return &node;
+    return nullptr;
+}
+
+bool handlesPointers(const GameObject& node) {
+    for (auto& c : node.components())
+        if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+std::vector<Handle<Component>> handlersOf(GameObject* node) {
+    std::vector<Handle<Component>> out;
+    if (!node) return out;
+    for (auto& c : node->components())
+        if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    return out;
+}
+
+}  // namespace
+
+void EventSystem::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!on) cancelAll();
+}
+
+Vec2 EventSystem::screenToWorld(Vec2 screen) const {
+    return {screen.x, engine_.screenSize().y - screen.y};
+}
+
+Vec2 EventSystem::worldToScreen(Vec2 world) const {
+    return {world.x, engine_.screenSize().y - world.y};
+}
+
+Vec2 EventSystem::screenCentre(const GameObject& node) const {
+    Rect r = node.rect().localRect();
+    return worldToScreen(node.rect().localToWorld().apply({r.x + r.w / 2, r.y + r.h / 2}));
+}
+
+Rect EventSystem::screenBounds(const GameObject& node) const {
+    Vec2 c[4];
+    node.rect().worldCorners(c);
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    Vec2 topLeft = worldToScreen({lo.x, hi.y});
+    return {topLeft.x, topLeft.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+GameObject* EventSystem::raycast(Vec2 world) const {
+    std::vector<Canvas*> canvases = Canvas::drawOrder(engine_.scene());
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (GameObject* hit = hitNode((*it)->gameObject(), world)) return hit;
+    return nullptr;
+}
+
+GameObject* EventSystem::handlerNodeFor(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        if (handlesPointers(*o)) return o;
+    return nullptr;
+}
+
+GameObject* EventSystem::pressedObject(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : it->second.pressed.get();
+}
+
+void EventSystem::setFocus(Component& owner, std::function<void()> onLost) {
+    if (focus_.get() == &owner) {
+        onFocusLost_ = std::move(onLost);
+        return;
+    }
+    clearFocus();
+    focus_ = &owner;
+    onFocusLost_ = std::move(onLost);
+}
+
+void EventSystem::clearFocus() {
+    auto lost = std::move(onFocusLost_);
+    onFocusLost_ = nullptr;
+    bool had = bool(focus_);
+    focus_.reset();
+    if (had && lost) lost();
+}
+
+void EventSystem::process(const Input& input) {
+    const auto& events = input.pointerEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const PointerInput& in = events[i];
+        Vec2 world = screenToWorld(in.position);
+        switch (in.phase) {
+            case PointerPhase::Down:
+                down(in.id, world);
+                break;
+            case PointerPhase::Move:
+                move(in.id, world);
+                break;
+            case PointerPhase::Up:
+                release(in.id, world, false);
+                break;
+            case PointerPhase::Cancel:
+                release(in.id, world, true);
+                break;
+        }
+    }
+}
+
+PointerEvent EventSystem::event(int id, const Pointer& p, Vec2 world, bool cancelled) const {
+    PointerEvent e;
+    e.pointerId = id;
+    e.position = world;
+    e.pressPosition = p.pressPosition;
+    e.delta = world - p.lastPosition;
+    e.dragging = p.dragging;
+    e.cancelled = cancelled;
+    e.pressed = p.pressed.get();
+    return e;
+}
+
+void EventSystem::deliver(const std::vector<Handle<Component>>& handlers, Deliver method,
+                          const PointerEvent& e, bool requireLive) {
+    for (const Handle<Component>& h : handlers) {
+        Component* c = h.get();
+        if (!c || (requireLive && !c->isActiveAndEnabled())) continue;
+        try {
+            (dynamic_cast<PointerHandler*>(c)->*method)(e);
+        } catch (const std::exception& ex) {
+            Log::error(std::string("EventSystem: a pointer handler of ") + c->gameObject().path() +
+                       " failed: " + ex.what());
+        }
+    }
+}
+
+void EventSystem::down(int id, Vec2 world) {
+    if (pointers_.count(id)) release(id, world, true);  // a second down without an up: the first is lost
+    // A dropped down leaves no state, so the pointer's moves and up are dropped too.
+    if (!enabled_ || (!engine_.multiTouch() && !pointers_.empty())) return;
+    GameObject* node = handlerNodeAt(world);
+    if (Component* f = focus_.get(); f && &f->gameObject() != node) clearFocus();
+    Pointer p{node, handlersOf(node), world, world, false};
+    auto handlers = p.handlers;
+    PointerEvent e = event(id, p, world, false);
+    pointers_[id] = std::move(p);
+    deliver(handlers, &PointerHandler::onPointerDown, e, true);
+}
+
+void EventSystem::move(int id, Vec2 world) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer& p = it->second;
+    bool begins = false;
+    if (!p.dragging) {
+        Vec2 d = world - p.pressPosition;
+        if (std::hypot(d.x, d.y) > dragThreshold_) begins = p.dragging = true;
+    }
+    if (!p.dragging) {
+        p.lastPosition = world;
+        return;
+    }
+    PointerEvent e = event(id, p, world, false);
+    p.lastPosition = world;
+    auto handlers = p.handlers;  // a handler may switch dispatch off, which drops `p`
+    if (begins) deliver(handlers, &PointerHandler::onBeginDrag, e, true);
+    if (pointers_.count(id)) deliver(handlers, &PointerHandler::onDrag, e, true);
+}
+
+void EventSystem::release(int id, Vec2 world, bool cancelled) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer p = std::move(it->second);
+    pointers_.erase(it);
+    PointerEvent e = event(id, p, world, cancelled);
+    if (p.dragging) deliver(p.handlers, &PointerHandler::onEndDrag, e, false);
+    deliver(p.handlers, &PointerHandler::onPointerUp, e, false);
+    if (cancelled || !p.pressed || !enabled_) return;
+    if (handlerNodeAt(world) == p.pressed.get())
+        deliver(p.handlers, &PointerHandler::onPointerClick, e, true);
+}
+
+void EventSystem::cancelAll() {
+    while (!pointers_.empty()) {
+        auto it = pointers_.begin();
+        release(it->first, it->second.lastPosition, true);
+    }
+}
+
+}  // namespace tr

@@ -1,0 +1,95 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tr {
+
+void Image::setSprite(std::string path) {
+    if (path == sprite_) return;
+    sprite_ = std::move(path);
+    textureOwner_ = nullptr;
+}
+
+void Image::setFillAmount(float amount) {
+    fillAmount_ = amount >= 0 ? std::min(amount, 1.0f) : 0.0f;
+}
+
+TextureId Image::texture(Renderer& renderer) {
+    if (sprite_.empty()) return TextureId::none();
+    if (textureOwner_ != &renderer) {
+        texture_ = renderer.loadTexture(sprite_);
+        textureOwner_ = &renderer;
+    }
+    return texture_;
+}
+
+Rect Image::drawnRect(Vec2 textureSize, Rect* uv) const {
+    Rect r = rect().localRect();
+    Rect tex{0, 0, 1, 1};
+    if (preserveAspect_ && textureSize.x > 0 && textureSize.y > 0 && r.w > 0 && r.h > 0) {
+        float aspect = textureSize.x / textureSize.y;
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r.x += (r.w - w) / 2;
+            r.w = w;
+        } else {
+            float h = r.w / aspect;
+            r.y += (r.h - h) / 2;
+            r.h = h;
+        }
+    }
+    if (type_ == Type::Filled) {
+        float t = fillAmount_;
+        bool fromEnd = fillOrigin_ == FillOrigin::End;
+        if (fillMethod_ == FillMethod::Horizontal) {
+            if (fromEnd) {
+                r.x += r.w * (1 - t);
+                tex.x = 1 - t;
+            }
+            r.w *= t;
+            tex.w = t;
+        } else {
+            // Texture rows run top down, so the bottom of the picture is at the high v.
+            if (fromEnd)
+                r.y += r.h * (1 - t);
+            else
+                tex.y = 1 - t;
+            r.h *= t;
+            tex.h = t;
+        }
+    }
+    if (uv) *uv = tex;
+    return r;
+}
+
+void Image::draw(const UiDrawContext& context, float groupAlpha) {
+    Color color = drawColor(groupAlpha);
+    if (color.a <= 0) return;
+    TextureId tex = texture(context.renderer);
+    if (!tex.isNone() && !tex.valid()) return;  // a missing picture draws nothing (logged on load)
+    Vec2 texSize{};
+    if (tex.valid()) {
+        Size s = context.renderer.textureSize(tex);
+        texSize = {float(s.w), float(s.h)};
+    }
+    Rect uv;
+    Rect r = drawnRect(texSize, &uv);
+    if (r.w <= 0 || r.h <= 0) return;
+    Affine toScreen = localToScreen(context);
+    Quad quad;
+    // The renderer wants the shape's top left first; local space has y up.
+    quad.corners = {toScreen.apply({r.x, r.y + r.h}), toScreen.apply({r.x + r.w, r.y + r.h}),
+                    toScreen.apply({r.x + r.w, r.y}), toScreen.apply({r.x, r.y})};
+    quad.color = color;
+    quad.texture = tex;
+    quad.uv = uv;
+    quad.cornerRadius =
+        cornerRadius_ * std::sqrt(std::fabs(toScreen.a * toScreen.d - toScreen.b * toScreen.c));
+    context.renderer.drawQuad(quad);
+}
+
+}  // namespace tr

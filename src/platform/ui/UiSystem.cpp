@@ -1,0 +1,93 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace tr {
+namespace {
+
+std::unordered_map<const Engine*, UiSystem*>& installed() {
+    static std::unordered_map<const Engine*, UiSystem*> systems;
+    return systems;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, Renderer* renderer)
+    : engine_(engine), renderer_(renderer), events_(engine) {
+    auto& systems = installed();
+    if (systems.count(&engine)) Log::warning("UiSystem: a second UI system was installed into one engine");
+    systems[&engine] = this;
+    inputHook_ = engine.addPhaseHook(Engine::Phase::Input, [this] {
+        input_.beginFrame();
+        layoutCanvases();
+        events_.process(input_);
+    });
+    layoutHook_ = engine.addPhaseHook(Engine::Phase::Layout, [this] { layoutCanvases(); });
+    renderHook_ = engine.addPhaseHook(Engine::Phase::Render, [this] { drawFrame(); });
+}
+
+UiSystem::~UiSystem() {
+    engine_.removePhaseHook(inputHook_);
+    engine_.removePhaseHook(layoutHook_);
+    engine_.removePhaseHook(renderHook_);
+    auto& systems = installed();
+    if (auto it = systems.find(&engine_); it != systems.end() && it->second == this) systems.erase(it);
+}
+
+UiSystem* UiSystem::of(const Engine& engine) {
+    auto& systems = installed();
+    auto it = systems.find(&engine);
+    return it == systems.end() ? nullptr : it->second;
+}
+
+void UiSystem::layoutCanvases() {
+    // Tree order: a nested canvas is fitted after the canvas above it.
+    Vec2 screen = engine_.screenSize();
+    for (Canvas* c : engine_.scene().findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled()) c->updateLayout(screen);
+}
+
+void UiSystem::drawFrame() {
+    if (!renderer_) return;
+    renderer_->beginFrame(clearColor_);
+    for (Canvas* c : Canvas::drawOrder(engine_.scene()))
+        drawNode(c->gameObject(), 1, c->scaleFactor());
+    if (afterDraw_) afterDraw_(*renderer_);
+    renderer_->endFrame();
+}
+
+void UiSystem::drawNode(GameObject& node, float alpha, float pixelsPerUnit) {
+    if (!node.activeSelf() || node.destroying()) return;
+    // Walks the component list itself: drawing allocates nothing per node.
+    const auto& components = node.components();
+    for (auto& c : components) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->isActiveAndEnabled())
+            pixelsPerUnit = canvas->scaleFactor();
+    }
+    if (alpha <= 0) return;  // a faded-out subtree costs nothing
+    UiDrawContext context{*renderer_, engine_.screenSize().y, pixelsPerUnit};
+    for (auto& c : components) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        try {
+            g->draw(context, alpha);
+        } catch (const std::exception& ex) {
+            Log::error(std::string("UiSystem: drawing ") + node.path() + " failed: " + ex.what());
+        }
+    }
+    for (int i = 0; i < node.childCount(); ++i)
+        drawNode(*node.child(i), alpha, pixelsPerUnit);
+}
+
+}  // namespace tr

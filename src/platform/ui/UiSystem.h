@@ -1,0 +1,55 @@
+#pragma once
+// The UI toolkit installed into an engine: at the Input phase it takes the frame's input and
+// dispatches pointers, at Layout it fits the canvases to the screen, at Render it draws them.
+// Without a renderer everything but the drawing still runs (logic tests, benchmarks).
+
+#include <functional>
+
+#include "platform/engine/Math.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+
+namespace tr {
+
+class Engine;
+class GameObject;
+class Renderer;
+
+class UiSystem {
+  public:
+    explicit UiSystem(Engine& engine, Renderer* renderer = nullptr);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The system installed into `engine`, or nullptr.
+    static UiSystem* of(const Engine& engine);
+
+    Engine& engine() const { return engine_; }
+    Input& input() { return input_; }
+    EventSystem& events() { return events_; }
+
+    Renderer* renderer() const { return renderer_; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Color clearColor() const { return clearColor_; }
+    void setClearColor(Color c) { clearColor_ = c; }
+    // Runs after the canvases are drawn and before the frame is shown (window screenshots).
+    void setAfterDraw(std::function<void(Renderer&)> hook) { afterDraw_ = std::move(hook); }
+
+    // What the phase hooks do, callable on their own.
+    void layoutCanvases();
+    void drawFrame();
+
+  private:
+    void drawNode(GameObject& node, float alpha, float pixelsPerUnit);
+
+    Engine& engine_;
+    Renderer* renderer_;
+    Input input_;
+    EventSystem events_;
+    Color clearColor_ = Color::black();
+    std::function<void(Renderer&)> afterDraw_;
+    int inputHook_ = 0, layoutHook_ = 0, renderHook_ = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the real program, as a player or a test script would.
+class Program : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("tr-program-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    int scripts = 0;
+    Program() { fs::create_directories(dir); }
+    ~Program() override { fs::remove_all(dir); }
+
+    Outcome run(const std::string& args) {
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " + (dir / "data").string() +
+                              " " + args + " 2>&1";
+        Outcome r{-1, {}};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+        int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    fs::path script(const std::string& text) {
+        fs::path p = dir / ("script" + std::to_string(scripts++) + ".txt");
+        std::ofstream(p) << text;
+        return p;
+    }
+};
+
+TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--size huge", "--size"},
+        {"--bogus", "unknown flag --bogus"},
+        {"--script " + (dir / "missing.txt").string(), "cannot read script"},
+        {"--script " + script("at 0 quit\nat 1 jump\n").string(), "line 2: unknown command 'jump'"},
+        {"--script " + script("at 0.1 press NoSuchButton\n").string(), "line 1: press NoSuchButton"},
+    };
+    for (auto& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(Program, AScriptPressesWritesAScreenshotAndADump) {
+    fs::path shot = dir / "out" / "frame.png", dump = dir / "out" / "scene.json";
+    Outcome r = run("--script " + script("at 0.2 press ButtonTap\nat 0.5 screenshot " + shot.string() + "\nat 0.5 dump " +
+                                     dump.string() + "\nat 0.6 quit\n")
+                                  .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GT(fs::file_size(shot), 1000u);
+    std::ifstream in(dump);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_EQ(json["screen"], nlohmann::json::array({540, 960}));
+    bool sawCounter = false;
+    for (auto& node : json["nodes"]) {
+        if (node["name"] != "Counter") continue;
+        sawCounter = true;
+        EXPECT_EQ(node["text"], "Taps: <b>1</b>");
+        EXPECT_TRUE(node["visible"].get<bool>());
+        EXPECT_EQ(node["path"], "Scene/Canvas/Panel/Counter");
+    }
+    EXPECT_TRUE(sawCounter);
+}
+
+TEST_F(Program, AnUnknownSceneIsAClearError) {
+    Outcome r = run("--scene Scenes/Nowhere");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("Scenes/Nowhere"), std::string::npos) << r.output;
+}
+
+}  // namespace
