@@ -135,6 +135,58 @@ struct SdlRenderer::Impl {
         return s ? s->texture : nullptr;
     }
 
+    // Meshes of upright rectangles (nearly everything a UI draws) go through the rectangle fill
+    // and blit paths, which are many times faster than triangles in the software renderer.
+    // `solidTexels`: patches that sample a single texel are plain fills (the corner mask is white).
+    bool drawAlignedPatches(SDL_Texture* texture, bool solidTexels) {
+        const auto& v = mesh.vertices();
+        const auto& ix = mesh.indices();
+        if (v.size() % 4 != 0 || ix.size() != v.size() / 4 * 6) return false;
+        auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        for (size_t q = 0; q < v.size(); q += 4) {
+            const int b = int(q);
+            const int expected[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            if (!std::equal(expected, expected + 6, ix.begin() + long(q / 4 * 6))) return false;
+            const Vec2 p0 = v[q].position, p1 = v[q + 1].position, p2 = v[q + 2].position, p3 = v[q + 3].position;
+            if (!same(p0.y, p1.y) || !same(p1.x, p2.x) || !same(p2.y, p3.y) || !same(p3.x, p0.x)) return false;
+        }
+        int w = 0, h = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        for (size_t q = 0; q < v.size(); q += 4) {
+            const MeshVertex &a = v[q], &b = v[q + 1], &d = v[q + 3];
+            float x0 = std::round(std::min(a.position.x, b.position.x));
+            float x1 = std::round(std::max(a.position.x, b.position.x));
+            float y0 = std::round(std::min(a.position.y, d.position.y));
+            float y1 = std::round(std::max(a.position.y, d.position.y));
+            if (x1 <= x0 || y1 <= y0) continue;
+            SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+            SDL_Color c = toSdl(a.color);
+            bool solid = !texture || (solidTexels && a.uv == b.uv && a.uv == d.uv);
+            if (solid) {
+                // An opaque fill needs no blending: a plain store is far cheaper per pixel.
+                if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer, &dst);
+                if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                continue;
+            }
+            float u0 = std::min(a.uv.x, b.uv.x), u1 = std::max(a.uv.x, b.uv.x);
+            float v0 = std::min(a.uv.y, d.uv.y), v1 = std::max(a.uv.y, d.uv.y);
+            SDL_Rect src{int(std::round(u0 * float(w))), int(std::round(v0 * float(h))),
+                         std::max(1, int(std::round((u1 - u0) * float(w)))),
+                         std::max(1, int(std::round((v1 - v0) * float(h))))};
+            int flip = SDL_FLIP_NONE;
+            if ((b.position.x < a.position.x) != (b.uv.x < a.uv.x)) flip |= SDL_FLIP_HORIZONTAL;
+            if ((d.position.y < a.position.y) != (d.uv.y < a.uv.y)) flip |= SDL_FLIP_VERTICAL;
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
+
     Size frameSize() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -269,6 +321,7 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     else
         impl_->mesh.build(quad);
     if (impl_->mesh.empty()) return;
+    if (impl_->drawAlignedPatches(texture, mask != nullptr)) return;
     auto& out = impl_->vertices;
     out.clear();
     for (const MeshVertex& v : impl_->mesh.vertices())
