@@ -103,19 +103,34 @@ void Scene::disableComponent(Component& c) {
     c.onDisable();
 }
 
-// Indexes, not iterators: hooks may add components and children while we walk.
+// Over snapshots: hooks may add, move or destroy components and children while we walk, and an
+// object moved elsewhere must neither be skipped nor leave a sibling skipped.
 void Scene::enableTree(GameObject& o) {
     if (!o.active_ || o.destroying_) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) enableComponent(*o.components_[i]);
-    for (size_t i = 0; i < o.children_.size(); ++i) enableTree(*o.children_[i]);
+    std::vector<Handle<Component>> components;
+    components.reserve(o.components_.size());
+    for (auto& c : o.components_) components.emplace_back(c.get());
+    for (auto& c : components)
+        if (Component* live = c.get()) enableComponent(*live);
+    std::vector<Handle<GameObject>> children;
+    children.reserve(o.children_.size());
+    for (auto& child : o.children_) children.emplace_back(child.get());
+    for (auto& child : children)
+        if (GameObject* live = child.get(); live && live->activeInHierarchy()) enableTree(*live);
 }
 
 void Scene::disableTree(GameObject& o) {
-    for (size_t i = 0; i < o.components_.size(); ++i) disableComponent(*o.components_[i]);
-    for (size_t i = 0; i < o.children_.size(); ++i)
-        if (o.children_[i]->active_) disableTree(*o.children_[i]);
+    std::vector<Handle<Component>> components;
+    components.reserve(o.components_.size());
+    for (auto& c : o.components_) components.emplace_back(c.get());
+    for (auto& c : components)
+        if (Component* live = c.get()) disableComponent(*live);
+    std::vector<Handle<GameObject>> children;
+    children.reserve(o.children_.size());
+    for (auto& child : o.children_) children.emplace_back(child.get());
+    for (auto& child : children)
+        if (GameObject* live = child.get(); live && live->active_ && !live->activeInHierarchy()) disableTree(*live);
 }
-
 
 void Scene::requestDestroy(GameObject& object) {
     if (object.destroying_) return;

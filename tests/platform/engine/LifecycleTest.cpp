@@ -165,3 +165,28 @@ TEST_F(Lifecycle, TypeNamesAreClassNames) {
 
 }  // namespace
 }  // namespace tr
+
+namespace tr {
+namespace {
+
+// Moves its object to the scene's roots when created, as a manager that keeps itself does.
+class MovesToRoot : public Component {
+protected:
+    void onCreate() override { gameObject().setParent(nullptr); }
+};
+
+TEST_F(Lifecycle, AnObjectThatMovesItselfWhileWakingSkipsNoSibling) {
+    auto& parent = engine.scene().create("parent");
+    parent.setActive(false);
+    auto& mover = engine.scene().create("mover", &parent);
+    mover.addComponent<MovesToRoot>();
+    auto& next = engine.scene().create("next", &parent);
+    probe(next, "next");
+    take();
+    parent.setActive(true);
+    EXPECT_EQ(take(), (Lines{"next:create", "next:enable"}));
+    EXPECT_EQ(mover.parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace tr
