@@ -14,6 +14,7 @@
 namespace tr {
 namespace {
 Engine* currentEngine = nullptr;
+uint64_t nextEngineId = 1;
 
 std::filesystem::path privateTempFolder() {
     static std::atomic<int> counter{0};
@@ -23,7 +24,7 @@ std::filesystem::path privateTempFolder() {
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(settings), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
+    : settings_(settings), id_(nextEngineId++), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
     currentEngine = this;
     prefs_ = std::make_unique<MemoryPrefs>();
     http_ = std::make_unique<FakeHttp>(mainThread_);
@@ -35,6 +36,7 @@ Engine::Engine(EngineSettings settings)
 }
 
 Engine::~Engine() {
+    shuttingDown_ = true;
     templates_.reset();
     scene_.reset();
     http_.reset();  // joins any worker before the folders go

@@ -46,6 +46,11 @@ public:
     static Engine& current();
     static Engine* currentOrNull();
 
+    // Unique within the process, never reused: tells one engine from a later one at the same address.
+    uint64_t id() const { return id_; }
+    // True from the start of the engine's destruction: nothing new should be made then.
+    bool shuttingDown() const { return shuttingDown_; }
+
     const EngineSettings& settings() const { return settings_; }
     bool headless() const { return settings_.headless; }
     Scene& scene() { return *scene_; }
@@ -104,6 +109,8 @@ private:
     void compactComponents();
 
     EngineSettings settings_;
+    uint64_t id_;
+    bool shuttingDown_ = false;
     Time time_;
     Random random_;
     Scheduler scheduler_;

@@ -7,8 +7,9 @@ namespace tr {
 
 Scene::~Scene() {
     // Shut down in tree order, so every object still sees its parent while its hooks run.
-    for (auto& root : roots_)
-        if (!root->tornDown_) tearDown(*root);
+    // By index: a destruction hook may still add a root.
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (!roots_[i]->tornDown_) tearDown(*roots_[i]);
     roots_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
