@@ -37,8 +37,8 @@ void FullScreenImage::onStart() {
     tr::Vec2 reference = scaler->referenceResolution();
     tr::Vec2 canvasSize = canvas->rect().size();
     float wide = canvasSize.x + offset, high = canvasSize.y + offset;
-    if (!positive(reference.x) || !positive(reference.y) || !positive(canvasSize.x) || !positive(canvasSize.y) ||
-        !positive(wide) || !positive(high))
+    if (!positive(reference.x) || !positive(reference.y) || !positive(canvasSize.x) ||
+        !positive(canvasSize.y) || !positive(wide) || !positive(high))
         return;
 
     tr::RectTransform& r = rect();

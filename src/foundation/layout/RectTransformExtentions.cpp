@@ -1,7 +1,7 @@
 #include "foundation/layout/RectTransformExtentions.h"
 
-#include <optional>
-#include <utility>
+#include <cstdint>
+#include <iterator>
 
 #include "platform/ui/RectTransform.h"
 
@@ -10,42 +10,39 @@ namespace {
 
 using tr::Vec2;
 
-std::optional<std::pair<Vec2, Vec2>> anchorsOf(AnchorPresets preset) {
-    switch (preset) {
-        case AnchorPresets::TopLeft: return {{{0, 1}, {0, 1}}};
-        case AnchorPresets::TopCenter: return {{{0.5f, 1}, {0.5f, 1}}};
-        case AnchorPresets::TopRight: return {{{1, 1}, {1, 1}}};
-        case AnchorPresets::MiddleLeft: return {{{0, 0.5f}, {0, 0.5f}}};
-        case AnchorPresets::MiddleCenter: return {{{0.5f, 0.5f}, {0.5f, 0.5f}}};
-        case AnchorPresets::MiddleRight: return {{{1, 0.5f}, {1, 0.5f}}};
-        case AnchorPresets::BottomLeft: return {{{0, 0}, {0, 0}}};
-        case AnchorPresets::BottonCenter: return {{{0.5f, 0}, {0.5f, 0}}};
-        case AnchorPresets::BottomRight: return {{{1, 0}, {1, 0}}};
-        case AnchorPresets::BottomStretch: return std::nullopt;
-        case AnchorPresets::VertStretchLeft: return {{{0, 0}, {0, 1}}};
-        case AnchorPresets::VertStretchRight: return {{{1, 0}, {1, 1}}};
-        case AnchorPresets::VertStretchCenter: return {{{0.5f, 0}, {0.5f, 1}}};
-        case AnchorPresets::HorStretchTop: return {{{0, 1}, {1, 1}}};
-        case AnchorPresets::HorStretchMiddle: return {{{0, 0.5f}, {1, 0.5f}}};
-        case AnchorPresets::HorStretchBottom: return {{{0, 0}, {1, 0}}};
-        case AnchorPresets::StretchAll: return {{{0, 0}, {1, 1}}};
-    }
-    return std::nullopt;
-}
+struct Anchors {
+    Vec2 min, max;
+};
 
-std::optional<Vec2> pivotOf(PivotPresets preset) {
-    switch (preset) {
-        case PivotPresets::TopLeft: return Vec2{0, 1};
-        case PivotPresets::TopCenter: return Vec2{0.5f, 1};
-        case PivotPresets::TopRight: return Vec2{1, 1};
-        case PivotPresets::MiddleLeft: return Vec2{0, 0.5f};
-        case PivotPresets::MiddleCenter: return Vec2{0.5f, 0.5f};
-        case PivotPresets::MiddleRight: return Vec2{1, 0.5f};
-        case PivotPresets::BottomLeft: return Vec2{0, 0};
-        case PivotPresets::BottomCenter: return Vec2{0.5f, 0};
-        case PivotPresets::BottomRight: return Vec2{1, 0};
-    }
-    return std::nullopt;
+// By preset value; BottomStretch keeps the anchors, so its slot is never read.
+constexpr Anchors kAnchors[] = {
+    {{0, 1}, {0, 1}},              // TopLeft
+    {{0.5f, 1}, {0.5f, 1}},        // TopCenter
+    {{1, 1}, {1, 1}},              // TopRight
+    {{0, 0.5f}, {0, 0.5f}},        // MiddleLeft
+    {{0.5f, 0.5f}, {0.5f, 0.5f}},  // MiddleCenter
+    {{1, 0.5f}, {1, 0.5f}},        // MiddleRight
+    {{0, 0}, {0, 0}},              // BottomLeft
+    {{0.5f, 0}, {0.5f, 0}},        // BottonCenter
+    {{1, 0}, {1, 0}},              // BottomRight
+    {},                            // BottomStretch
+    {{0, 0}, {0, 1}},              // VertStretchLeft
+    {{1, 0}, {1, 1}},              // VertStretchRight
+    {{0.5f, 0}, {0.5f, 1}},        // VertStretchCenter
+    {{0, 1}, {1, 1}},              // HorStretchTop
+    {{0, 0.5f}, {1, 0.5f}},        // HorStretchMiddle
+    {{0, 0}, {1, 0}},              // HorStretchBottom
+    {{0, 0}, {1, 1}},              // StretchAll
+};
+
+constexpr Vec2 kPivots[] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                            {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
+
+template <class Table, class Preset>
+const auto* entryOf(const Table& table, Preset preset) {
+    auto index = static_cast<std::int32_t>(preset);
+    bool inside = index >= 0 && index < std::int32_t(std::size(table));
+    return inside ? &table[index] : nullptr;
 }
 
 }  // namespace
@@ -61,11 +58,12 @@ void RectTransformExtentions::SetSizeY(tr::RectTransform& rectTransform, float y
 void RectTransformExtentions::SetAnchor(tr::RectTransform& source, AnchorPresets allign, int offsetX,
                                         int offsetY) {
     source.setAnchoredPosition({float(offsetX), float(offsetY)});
-    if (auto anchors = anchorsOf(allign)) source.setAnchors(anchors->first, anchors->second);
+    if (allign == AnchorPresets::BottomStretch) return;
+    if (const Anchors* anchors = entryOf(kAnchors, allign)) source.setAnchors(anchors->min, anchors->max);
 }
 
 void RectTransformExtentions::SetPivot(tr::RectTransform& source, PivotPresets preset) {
-    if (auto pivot = pivotOf(preset)) source.setPivot(*pivot);
+    if (const Vec2* pivot = entryOf(kPivots, preset)) source.setPivot(*pivot);
 }
 
 }  // namespace InHouseSDK

@@ -1,6 +1,7 @@
 #include "foundation/tween/TweenExtension.h"
 
 #include <charconv>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -19,16 +20,26 @@ std::string decimal(V value) {
     return std::string(buffer, end);
 }
 
-// A setter that writes through the converter while the label lives.
+// A tween from an explicit start (so every loop begins there too) that writes through the converter
+// while the label lives, and stops once the label is gone.
 template <class V>
-std::function<void(V)> writer(tr::Text& text, std::function<std::string(V)> convertor) {
+std::shared_ptr<tr::Tween> countOn(tr::Text& text, V from, V to, float duration,
+                                   std::function<std::string(V)> convertor) {
     if (!convertor) convertor = [](V v) { return TweenExtension::PlainText(v); };
-    return [label = tr::Handle<tr::Text>(&text), convertor = std::move(convertor)](V v) {
+    std::function<void(V)> write = [label = tr::Handle<tr::Text>(&text),
+                                    convertor = std::move(convertor)](V v) {
         if (tr::Text* t = label.get()) t->setText(convertor(v));
     };
-}
-
-std::shared_ptr<tr::Tween> targeted(std::shared_ptr<tr::Tween> tween, tr::Text& text) {
+    tr::Tweens& tweens = text.engine().tweens();
+    std::shared_ptr<tr::Tween> tween;
+    if constexpr (std::is_same_v<V, int>)
+        tween = tweens.tweenInt(std::move(write), from, to, duration);
+    else if constexpr (std::is_same_v<V, std::int64_t>)
+        tween = tweens.tweenLong(std::move(write), from, to, duration);
+    else if constexpr (std::is_same_v<V, float>)
+        tween = tweens.tweenFloat(std::move(write), from, to, duration);
+    else
+        tween = tweens.tweenDouble(std::move(write), from, to, duration);
     return tween->setTarget(tr::Handle<tr::Object>(&text));
 }
 
@@ -36,38 +47,29 @@ std::shared_ptr<tr::Tween> targeted(std::shared_ptr<tr::Tween> tween, tr::Text& 
 
 std::shared_ptr<tr::Tween> TweenExtension::DOTextInt(tr::Text& text, int initialValue, int finalValue,
                                                      float duration, IntConvertor convertor) {
-    tr::Tweens& tweens = text.engine().tweens();
-    return targeted(tweens.tweenInt(writer<int>(text, std::move(convertor)), initialValue, finalValue, duration),
-                    text);
+    return countOn<int>(text, initialValue, finalValue, duration, std::move(convertor));
 }
 
 std::shared_ptr<tr::Tween> TweenExtension::DOTextMeshInt(tr::Text& text, int initialValue, int finalValue,
                                                          float duration, IntConvertor convertor) {
-    return DOTextInt(text, initialValue, finalValue, duration, std::move(convertor));
+    return countOn<int>(text, initialValue, finalValue, duration, std::move(convertor));
 }
 
 std::shared_ptr<tr::Tween> TweenExtension::DOTextFloat(tr::Text& text, float initialValue, float finalValue,
                                                        float duration, FloatConvertor convertor) {
-    tr::Tweens& tweens = text.engine().tweens();
-    return targeted(
-        tweens.tweenFloat(writer<float>(text, std::move(convertor)), initialValue, finalValue, duration), text);
+    return countOn<float>(text, initialValue, finalValue, duration, std::move(convertor));
 }
 
 std::shared_ptr<tr::Tween> TweenExtension::DOTextLong(tr::Text& text, std::int64_t initialValue,
                                                       std::int64_t finalValue, float duration,
                                                       LongConvertor convertor) {
-    tr::Tweens& tweens = text.engine().tweens();
-    return targeted(
-        tweens.tweenLong(writer<std::int64_t>(text, std::move(convertor)), initialValue, finalValue, duration),
-        text);
+    return countOn<std::int64_t>(text, initialValue, finalValue, duration, std::move(convertor));
 }
 
-std::shared_ptr<tr::Tween> TweenExtension::DOTextDouble(tr::Text& text, double initialValue, double finalValue,
-                                                        float duration, DoubleConvertor convertor) {
-    tr::Tweens& tweens = text.engine().tweens();
-    return targeted(
-        tweens.tweenDouble(writer<double>(text, std::move(convertor)), initialValue, finalValue, duration),
-        text);
+std::shared_ptr<tr::Tween> TweenExtension::DOTextDouble(tr::Text& text, double initialValue,
+                                                        double finalValue, float duration,
+                                                        DoubleConvertor convertor) {
+    return countOn<double>(text, initialValue, finalValue, duration, std::move(convertor));
 }
 
 std::string TweenExtension::PlainText(int value) {

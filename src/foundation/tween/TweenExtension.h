@@ -1,7 +1,6 @@
 #pragma once
-// Tweens that count a number on a text label from one value to another, writing each value through
-// a converter to text. Each returns the tween, playing on its own unless the caller puts it in a
-// sequence; it starts from the initial value every time and stops once the label is gone.
+// Tweens that count a number on a text label from one value to another, writing each value through a
+// converter to text. Each starts from its initial value every time and stops once the label is gone.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +14,7 @@ class Tween;
 
 namespace InHouseSDK {
 
+// The tween plays on its own unless the caller puts it in a sequence.
 class TweenExtension {
   public:
     using IntConvertor = std::function<std::string(int)>;
@@ -23,8 +23,8 @@ class TweenExtension {
     using DoubleConvertor = std::function<std::string(double)>;
 
     // Without a converter, or with an empty one, the number's plain decimal text.
-    static std::shared_ptr<tr::Tween> DOTextInt(tr::Text& text, int initialValue, int finalValue, float duration,
-                                                IntConvertor convertor = {});
+    static std::shared_ptr<tr::Tween> DOTextInt(tr::Text& text, int initialValue, int finalValue,
+                                                float duration, IntConvertor convertor = {});
     // The rich-text label's form; in this toolkit every label is rich text.
     static std::shared_ptr<tr::Tween> DOTextMeshInt(tr::Text& text, int initialValue, int finalValue,
                                                     float duration, IntConvertor convertor);

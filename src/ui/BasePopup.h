@@ -1,0 +1,37 @@
+#pragma once
+// The base of the popup layer's dialogs: unless told otherwise, the popup's own background dims
+// what lies behind it; a delayed action runs on the popup and stops with it.
+
+#include <functional>
+#include <type_traits>
+
+#include "ui/BaseElement.h"
+
+namespace tap_race {
+
+class BasePopup : public BaseElement {
+  public:
+    static constexpr tr::Color kDimColor{0, 0, 0, 0.4f};
+
+    // Designer-set: keep the background colour of the template.
+    bool IgnoreBGColor = false;
+
+    void Init() override;
+    // A hook for re-applying texts after a language change.
+    virtual void OnChangeLanguage() {}
+    // Waits `dt` seconds of game time, then calls `callback` (when given); cancelled with the popup.
+    void DelayToHandle(float dt, std::function<void()> callback);
+
+    template <class T>
+    static void Describe(tr::ComponentInfo<T>& info) {
+        if constexpr (std::is_same_v<T, BasePopup>)
+            info.template base<BaseElement>().field("IgnoreBGColor", &BasePopup::IgnoreBGColor);
+        else
+            info.template base<BasePopup>();
+    }
+
+  protected:
+    BasePopup() = default;
+};
+
+}  // namespace tap_race
