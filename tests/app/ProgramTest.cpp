@@ -55,7 +55,7 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
         {"--bogus", "unknown flag --bogus"},
         {"--script " + (dir / "missing.txt").string(), "cannot read script"},
         {"--script " + script("at 0 quit\nat 1 jump\n").string(), "line 2: unknown command 'jump'"},
-        {"--script " + script("at 0.1 press NoSuchButton\n").string(), "line 1: press NoSuchButton"},
+        {"--scene Scenes/Sandbox --script " + script("at 0.1 press NoSuchButton\n").string(), "line 1: press NoSuchButton"},
     };
     for (auto& c : cases) {
         Outcome r = run(c.args);
@@ -66,7 +66,7 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
 
 TEST_F(Program, AScriptPressesWritesAScreenshotAndADump) {
     fs::path shot = dir / "out" / "frame.png", dump = dir / "out" / "scene.json";
-    Outcome r = run("--script " + script("at 0.2 press ButtonTap\nat 0.5 screenshot " + shot.string() + "\nat 0.5 dump " +
+    Outcome r = run("--scene Scenes/Sandbox --script " + script("at 0.2 press ButtonTap\nat 0.5 screenshot " + shot.string() + "\nat 0.5 dump " +
                                      dump.string() + "\nat 0.6 quit\n")
                                   .string());
     ASSERT_EQ(r.code, 0) << r.output;

@@ -84,6 +84,7 @@ T* SSingleton<T>::Instance() {
     // one is made in its place.
     if (s.instanceId != 0 && s.instanceSession == session) return nullptr;
 
+    if (engine->shuttingDown()) return nullptr;  // the scene is being torn down: nothing to find or make
     tr::Scene& scene = engine->scene();
     if (T* found = scene.template findObjectOfType<T>()) {
         remember(*found, session);
@@ -92,7 +93,6 @@ T* SSingleton<T>::Instance() {
                          "[Singleton] Using instance already created: " + found->gameObject().name());
         return s.instance.get();
     }
-    if (engine->shuttingDown()) return nullptr;  // nothing new while the scene is torn down
     tr::GameObject& object = scene.create(QualifiedTypeName<T>());
     T& made = object.template addComponent<T>();
     remember(made, session);

@@ -1,0 +1,98 @@
+#pragma once
+// The game's sound: one-shot effects, an endless shuffled rotation of three music tracks, the
+// player's sound and music choices as stored volumes, and silence while a full-screen ad shows.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/bus/Payload.h"
+#include "foundation/singleton/SSingleton.h"
+#include "game/SoundGame.h"
+#include "platform/audio/SoundEmitter.h"
+#include "platform/audio/ClipId.h"
+
+namespace tap_race {
+
+class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
+  public:
+    static constexpr double kTrackSeconds = 150.0;
+    static constexpr double kFadeSeconds = 5.0;
+    static constexpr double kSilenceSeconds = 5.0;
+    static constexpr int kTrackCount = 3;
+
+    // Made at initialisation; empty before.
+    tr::Handle<tr::SoundEmitter> MusicdAudioSource;
+    tr::Handle<tr::SoundEmitter> SoundAudioSource;
+    tr::ClipId sound_button, sound_getreward, sound_count, sound_over, sound_tutorial, sound_notify;
+    // The tracks not yet played in this pass over the three.
+    std::optional<std::vector<int>> musicIdxs;
+    float musicVolumn = 0.5f;
+
+    // Effects. `index` is not used.
+    void PlaySound(SoundGame sound, int index);
+    tr::ClipId GetSound(SoundGame sound, int index) const;
+    void PlaySound(tr::ClipId clip);
+    void LoadSound();
+    void Stop();
+    void StopAllSounds();
+
+    // Music.
+    void PlayMusicSequence();
+    void PlayMusic();
+    void PlayMusic(tr::ClipId clip);
+    void StopMusic();
+    void StopAllMusics();
+    void StopAll();
+    void PauseAll();
+    void PauseSound();
+    void PauseMusic();
+    void ResumeAll();
+    void ResumeSound();
+    void ResumeMusic();
+
+    // Mute state; with isSave the volume is also stored.
+    void MuteSound(bool isSave);
+    void UnmuteSound(bool isSave);
+    void MuteMusic(bool isSave);
+    void UnmuteMusic(bool isSave);
+    bool IsSoundMuted() const;
+    bool IsMusicMuted() const;
+    bool IsMuted() const;
+    void Mute();
+    void Unmute();
+    void SwitchState();
+    void SwitchSoundState();
+    void SwitchMusicState();
+
+    // The framework bus's ad events.
+    void OnListen_AdsInterShowing(const InHouseSDK::Payload& val);
+    void OnListen_AdsInterClose(const InHouseSDK::Payload& val);
+    void OnListen_AdsRewardShowing(const InHouseSDK::Payload& val);
+    void OnListen_AdsRewardClose(const InHouseSDK::Payload& val);
+
+    // The tag of the rotation's tween sequence: the music player's instance id; "" before init.
+    std::string MusicTweenId() const;
+
+    // Templates may bind settings controls to the switches.
+    static void Describe(tr::ComponentInfo<AudioManager>& info);
+
+  protected:
+    void onStart() override;
+    void onDestroy() override;
+    void OnInited() override;
+
+  private:
+    tr::AudioPlayer* musicPlayer() const;
+    tr::AudioPlayer* soundPlayer() const;
+    float storedSoundVolume() const;
+    float storedMusicVolume() const;
+    void setSoundVolume(float volume, bool isSave);
+    void setMusicVolume(float volume, bool isSave);
+    void restoreStoredVolumes();
+    void registerAdHandlers(bool on);
+
+    bool adHandlersRegistered = false;
+};
+
+}  // namespace tap_race
