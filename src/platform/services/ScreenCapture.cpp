@@ -1,0 +1,31 @@
+#include "platform/services/ScreenCapture.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/files/Paths.h"
+
+namespace tr {
+
+std::optional<std::filesystem::path> ScreenCapture::toCache(const std::string& name, std::string& error) {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) {
+        error = "no engine is running";
+        return std::nullopt;
+    }
+    Renderer* renderer = engine->renderer();
+    if (!renderer) {
+        error = "the engine has no renderer, so there is no frame to capture";
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> path = safeJoin(engine->paths().cacheDir(), name);
+    if (!path) {
+        error = "not a file name inside the cache folder: " + name;
+        return std::nullopt;
+    }
+    if (!renderer->saveScreenshot(path->string())) {
+        error = "cannot write " + path->string();
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace tr
