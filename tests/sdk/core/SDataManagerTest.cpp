@@ -465,7 +465,7 @@ TEST(ShippedConfiguration, IsCompleteForThisGame) {
         << "Vietnamese with its diacritics";
     EXPECT_FALSE(d.Social.FanpageUrl.empty());
 
-    EXPECT_EQ(d.GameCenter.IsOn, 1);
+    EXPECT_EQ(d.GameCenter.IsOn, 2) << "the service is there, but players sign in from the leaderboard button";
     ASSERT_EQ(d.GameCenter.LeaderboardIDs.size(), 4u) << "one board per match length";
     EXPECT_EQ(
         std::set<std::string>(d.GameCenter.LeaderboardIDs.begin(), d.GameCenter.LeaderboardIDs.end()).size(),
