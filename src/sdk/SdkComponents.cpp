@@ -1,0 +1,25 @@
+#include "sdk/SdkComponents.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "sdk/core/SBaseElement.h"
+#include "sdk/core/SContainer.h"
+#include "sdk/core/SDKBasePopup.h"
+#include "sdk/core/ToastMessage.h"
+#include "sdk/popups/ForceDialog.h"
+#include "sdk/popups/InfoPopup.h"
+#include "sdk/popups/RatePopUp.h"
+
+namespace InHouseSDK {
+
+void registerSdkComponents(tr::ComponentRegistry& registry) {
+    // Bases first: a type inherits only from what is already registered.
+    registry.add<SBaseElement>("SBaseElement");
+    registry.add<SDKBasePopup>("SDKBasePopup");
+    registry.add<SContainer>("SContainer");
+    registry.add<ToastMessage>("ToastMessage");
+    registry.add<RatePopUp>("RatePopUp");
+    registry.add<InfoPopup>("InfoPopup");
+    registry.add<ForceDialog>("ForceDialog");
+}
+
+}  // namespace InHouseSDK

@@ -1,0 +1,385 @@
+#include "sdk/core/SManager.h"
+
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "foundation/bus/SListenerManager.h"
+#include "foundation/log/SLogger.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/ui/Canvas.h"
+#include "sdk/ads/SAdsManager.h"
+#include "sdk/core/SContainer.h"
+#include "sdk/core/SDKBasePopup.h"
+#include "sdk/core/SDataManager.h"
+#include "sdk/core/ToastMessage.h"
+#include "sdk/core/model/SDataModel.h"
+#include "sdk/popups/ForceDialog.h"
+#include "sdk/popups/InfoPopup.h"
+#include "sdk/popups/RatePopUp.h"
+#include "sdk/services/SGameCenter.h"
+#include "sdk/services/SNativeMobile.h"
+
+namespace InHouseSDK {
+
+namespace {
+
+// The hand-over between any thread and the main thread. Entries go to the engine's main-thread
+// queue, which swaps them out under its lock and runs them outside it, so a producer never waits
+// for a drain and an entry may queue again. Until a manager binds its engine's queue, entries wait
+// here.
+struct QueueState {
+    std::mutex lock;
+    tr::MainThreadQueue* queue = nullptr;
+    const void* owner =
+        nullptr;  // the manager that bound `queue` (its handles read absent in its destruction hook)
+    std::vector<tr::MainThreadQueue::Action> early;
+};
+
+QueueState& queueState() {
+    static QueueState s;
+    return s;
+}
+
+// Main thread only: the manager whose engine drains the bound queue.
+tr::Handle<SManager>& boundManager() {
+    static tr::Handle<SManager> manager;
+    return manager;
+}
+
+void post(tr::MainThreadQueue::Action entry) {
+    QueueState& s = queueState();
+    std::lock_guard guard(s.lock);
+    if (s.queue)
+        s.queue->post(std::move(entry));
+    else
+        s.early.push_back(std::move(entry));
+}
+
+bool runStep(const SManager::Routine& routine) {
+    try {
+        return routine();
+    } catch (const std::exception& e) {
+        tr::Log::error(std::string("SManager: a queued routine failed: ") + e.what());
+    } catch (...) {
+        tr::Log::error("SManager: a queued routine failed");
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- start-up ----
+
+void SManager::onCreate() {
+    SSingleton<SManager>::onCreate();
+    if (gameObject().destroying()) return;
+    boundManager() = this;
+    QueueState& s = queueState();
+    std::lock_guard guard(s.lock);
+    s.queue = &engine().mainThread();
+    s.owner = this;
+    for (auto& entry : s.early)
+        s.queue->post(std::move(entry));
+    s.early.clear();
+}
+
+void SManager::onDestroy() {
+    {
+        QueueState& s = queueState();
+        std::lock_guard guard(s.lock);
+        if (s.owner == this) {
+            s.queue = nullptr;
+            s.owner = nullptr;
+            boundManager().reset();
+        }
+    }
+    routines_.clear();
+    SSingleton<SManager>::onDestroy();
+}
+
+void SManager::OnInited() {
+    if (SListenerManager* bus = SListenerManager::Instance()) bus->Init(false);
+    if (SDataManager* data = SDataManager::Instance()) data->Init(false);
+    if (SDataManager::HasInstance()) IsRated = SDataManager::Instance()->IsDoneRatedApp();
+    // From here on only the logger's subscribers see the framework's lines.
+    SLogger::SetPlatformLogEnabled(false);
+    CreateSDKContainer();
+
+    SDataModel* config = Data();
+    if (!config) return;
+    IsFocreUpdate = config->ForceUpdate.IsOn == 1;
+    if (IsFocreUpdate) {
+        // Locked into the update dialog for the whole run: no other service starts.
+        ShowForceUpdate();
+        return;
+    }
+    CreateNativeMobile();
+    if (config->PushNoti.IsOn == 1) CreateLocalNotification();
+    if (config->GameCenter.IsOn > 0) CreateGameCenter();
+    if (config->Suggest.IsOn == 1) CreateSuggestResources();
+}
+
+void SManager::onStart() {
+    StartAdsMediation();
+    if (IsFocreUpdate) return;
+    StartSuggestDownloads();
+}
+
+void SManager::onUpdate() {
+    if (routines_.empty()) return;
+    // Routines started during this walk get their next step in the next frame.
+    std::vector<Routine> running;
+    running.swap(routines_);
+    for (Routine& routine : running)
+        if (runStep(routine)) routines_.push_back(std::move(routine));
+}
+
+// ---- services ----
+
+void SManager::CreateNativeMobile() {
+    SNativeMobile* services = getComponent<SNativeMobile>();
+    if (!services) services = &gameObject().addComponent<SNativeMobile>();
+    services->Init(Data());
+    native = services;
+}
+
+void SManager::CreateGameCenter() {
+    SGameCenter* board = getComponent<SGameCenter>();
+    if (!board) board = &gameObject().addComponent<SGameCenter>();
+    center = board;
+    if (SDataModel* config = Data()) board->Init(&config->GameCenter);
+}
+
+void SManager::CreateLocalNotification() {
+    // REMINDERS CALL SITE: the local-notification component (Data()->PushNoti) is added here.
+    SLogger::Log(Channel::InHouseSDK, "SManager: reminders are not part of this build");
+}
+
+void SManager::CreateSuggestResources() {
+    // CROSS-PROMOTION CALL SITE: the cross-promotion component is added and initialised here.
+    SLogger::Log(Channel::InHouseSDK, "SManager: cross-promotion is not part of this build");
+}
+
+void SManager::StartAdsMediation() {
+    // AD MEDIATION CALL SITE: starts at the first frame, in force-update mode too.
+    if (SAdsManager* ads = SAdsManager::Instance()) ads->Init(false);
+}
+
+void SManager::StartSuggestDownloads() {
+    // CROSS-PROMOTION CALL SITE: with the cross-promotion component, the downloads start here and,
+    // once the open-app counter reaches Suggest.OpenAppCount, a draw below Suggest.ShowFrequency
+    // shows the suggest popup.
+}
+
+// ---- configuration ----
+
+SDataModel* SManager::Data() const {
+    SDataManager* data = SDataManager::Instance();
+    return data ? data->Data() : nullptr;
+}
+
+bool SManager::IsEN() const {
+    SDataModel* config = Data();
+    return !config || config->App.ApplyLang == 1;
+}
+
+bool SManager::IsVertical() const {
+    SDataModel* config = Data();
+    return config && config->App.IsVertical == 1;
+}
+
+bool SManager::IsDoneRated() const {
+    SDataManager* data = SDataManager::Instance();
+    return data && data->IsDoneRatedApp();
+}
+
+// ---- the UI layer ----
+
+tr::Canvas* SManager::GetRootCanvas() const {
+    tr::GameObject* layer = containerUI.get();
+    for (tr::Canvas* canvas : tr::Canvas::drawOrder(gameObject().scene()))
+        if (!layer || &canvas->gameObject() != layer) return canvas;
+    return nullptr;
+}
+
+void SManager::CreateSDKContainer() {
+    if (containerUI) return;
+    tr::Templates& templates = engine().templates();
+    if (!templates.exists(CONTAINER_PATH)) {
+        tr::Log::error(std::string("SManager: the framework layer template ") + CONTAINER_PATH +
+                       " is missing");
+        return;
+    }
+    tr::TemplateResult made = templates.instantiate(CONTAINER_PATH);
+    if (!made) return;
+    SContainer* layer = made.root->getComponent<SContainer>();
+    if (!layer) {
+        tr::Log::error(std::string("SManager: ") + CONTAINER_PATH + " carries no SContainer");
+        made.root->destroyImmediate();
+        return;
+    }
+    // Its own root canvas, drawn over the game's UI and kept with the manager across loads.
+    made.root->keepAcrossLoads();
+    containerUI = made.root;
+    layer->Init();
+}
+
+std::string SManager::Variant(const char* name, bool first, const char* a, const char* b) const {
+    return std::string(PREFABS_PATH) + name + "-" + (first ? a : b);
+}
+
+template <class T>
+T* SManager::Obtain(tr::Handle<T>& slot, const std::string& path) {
+    if (T* live = slot.get()) return live;
+    if (!containerUI) CreateSDKContainer();
+    tr::GameObject* layer = containerUI.get();
+    if (!layer) return nullptr;
+    tr::Templates& templates = engine().templates();
+    if (!templates.exists(path)) {
+        tr::Log::error("SManager: the template " + path + " is missing");
+        return nullptr;
+    }
+    tr::TemplateResult made = templates.instantiate(path, layer);
+    if (!made) return nullptr;
+    T* element = made.root->getComponent<T>();
+    if (!element) {
+        tr::Log::error("SManager: " + path + " does not carry the expected component");
+        made.root->destroyImmediate();
+        return nullptr;
+    }
+    slot = element;
+    element->Init();
+    return element;
+}
+
+// ---- toasts ----
+
+void SManager::ShowMessage(const std::string& mess, float dt, float dtMove) {
+    if (IsFocreUpdate) return;
+    ToastMessage* toast = Obtain(pToast, Variant("pToast", IsVertical(), "vertical", "horizontal"));
+    if (!toast) return;
+    // Over any popup made after it.
+    toast->gameObject().setAsLastSibling();
+    toast->ShowMesage(mess, dt, dtMove);
+}
+
+void SManager::ShowMessage(const std::string& mess) {
+    ShowMessage(mess, SConstant::TIME_DELTA_TOAST, SConstant::MOVE_DELTA_TOAST);
+}
+
+void SManager::ShowDisconnectMessage() {
+    ShowMessage(IsEN() ? "Unable to connect to the internet !" : "Không có kết nối mạng !");
+}
+
+void SManager::ShowThankMessage() {
+    ShowMessage(IsEN() ? "Thanks for your support ^^ " : "Cảm ơn bạn nhiều ^^ ");
+}
+
+// ---- popups ----
+
+void SManager::RateUs(bool force) {
+    if (IsFocreUpdate) return;
+    if (SDKBasePopup* suggestPopup = pSuggest.get(); suggestPopup && !suggestPopup->IsHide()) return;
+    // The rate popup opens the store through the native services; without them there is no prompt.
+    if (!native) return;
+    if (IsRated) return;
+    if (IsDoneRated() && !force) return;
+    // Only a prompt that really reached the screen uses up this run's chance.
+    if (ShowRatePopup()) IsRated = true;
+}
+
+bool SManager::ShowRatePopup() {
+    if (IsRated) {
+        if (RatePopUp* popup = pRate.get()) popup->gameObject().destroy();
+        pRate.reset();
+        return false;
+    }
+    RatePopUp* popup = Obtain(pRate, Variant("pRate", IsEN(), "en", "vn"));
+    if (!popup) return false;
+    HideAllPopup();
+    popup->Show({});
+    return !popup->IsHide();
+}
+
+void SManager::ShowSuggestPopup() {
+    // CROSS-PROMOTION CALL SITE: the next ready promoted game comes from the cross-promotion
+    // component and is shown in pSuggest ("pSuggest-vertical" / "pSuggest-horizontal").
+    SLogger::Log(Channel::InHouseSDK, "SManager: cross-promotion is not part of this build");
+}
+
+void SManager::ShowInfoPopup() {
+    InfoPopup* popup = Obtain(pInfo, Variant("pInfo", IsEN(), "en", "vn"));
+    if (!popup) return;
+    HideAllPopup();
+    popup->Show({});
+}
+
+void SManager::ShowForceUpdate() {
+    ForceDialog* popup = Obtain(pForce, Variant("pForce", IsEN(), "en", "vn"));
+    if (!popup) return;
+    HideAllPopup();
+    SDataModel* config = Data();
+    popup->Show(config ? std::any(config->ForceUpdate) : std::any());
+}
+
+void SManager::HideAllPopup() {
+    tr::GameObject* layer = containerUI.get();
+    if (!layer) return;
+    for (tr::GameObject* child : layer->children())
+        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->Hide();
+}
+
+// ---- timing and the main-thread queue ----
+
+void SManager::DelayToHandle(float dt, Action onComplete) {
+    delay(dt, [onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+    });
+}
+
+void SManager::StartRoutine(Routine routine) {
+    if (runStep(routine)) routines_.push_back(std::move(routine));
+}
+
+void SManager::Enqueue(Routine routine) {
+    if (!routine) return;
+    post([routine = std::move(routine)]() mutable {
+        if (SManager* manager = boundManager().get()) {
+            manager->StartRoutine(std::move(routine));
+        } else {
+            // The manager has gone: the first step still runs, the rest is dropped with it.
+            runStep(routine);
+        }
+    });
+}
+
+void SManager::RunOnMainThread(Action action) {
+    Enqueue(ActionWrapper(std::move(action)));
+}
+
+std::future<bool> SManager::EnqueueAsync(Action action) {
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> task = done->get_future();
+    Enqueue(ActionWrapper([action = std::move(action), done] {
+        try {
+            if (action) action();
+            done->set_value(true);
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    }));
+    return task;
+}
+
+SManager::Routine SManager::ActionWrapper(Action action) {
+    return [action = std::move(action), step = 0]() mutable {
+        if (step++ > 0) return false;
+        if (action) action();
+        return true;
+    };
+}
+
+}  // namespace InHouseSDK
