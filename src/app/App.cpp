@@ -5,6 +5,10 @@
 #include <thread>
 
 #include "app/Sandbox.h"
+#include "foundation/FoundationComponents.h"
+#include "game/GameComponents.h"
+#include "sdk/SdkComponents.h"
+#include "ui/UiComponents.h"
 #include "app/ScriptRunner.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/audio/MixerAudio.h"
@@ -44,6 +48,10 @@ int App::run() {
     else
         engine.setAudio(std::make_unique<MixerAudio>());
     registerPlatformComponents(engine.components());
+    InHouseSDK::registerFoundationComponents(engine.components());
+    tap_race::registerUiComponents(engine.components());
+    InHouseSDK::registerSdkComponents(engine.components());
+    tap_race::registerGameComponents(engine.components());
     engine.components().add<Sandbox>("Sandbox");
     return flags_.headless ? runHeadless(engine) : runWindow(engine);
 }

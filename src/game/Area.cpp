@@ -1,0 +1,52 @@
+#include "game/Area.h"
+
+#include "game/LevelManager.h"
+#include "platform/engine/Log.h"
+
+namespace tap_race {
+
+const UserAreaList& Area::Users() const {
+    static const UserAreaList kNone;
+    return users ? *users : kNone;
+}
+
+void Area::InitData() {
+    if (!users) {
+        users.emplace();
+        if (tr::GameObject* holder = gUser.get()) {
+            for (tr::GameObject* child : holder->children())
+                if (UserArea* zone = child->getComponent<UserArea>()) users->push_back(zone);
+        } else {
+            tr::Log::warning("Area " + gameObject().name() + ": no zone holder (gUser) set");
+        }
+        playerNum = int(users->size());
+    }
+    for (int i = 0; i < int(users->size()); ++i)
+        (*users)[size_t(i)]->InitData(i);
+}
+
+void Area::Show() {
+    gameObject().setActive(true);
+    Clear();
+}
+
+void Area::Hide() {
+    gameObject().setActive(false);
+}
+
+void Area::Clear() {
+    for (UserArea* zone : Users())
+        zone->Clear();
+}
+
+void Area::OnClickedItem(UserArea* v) {
+    LevelManager* level = LevelManager::Instance();
+    if (!v || !level || level->State != GameState::In_Game) return;
+    v->IncreaseCounter();
+}
+
+void Area::Describe(tr::ComponentInfo<Area>& info) {
+    info.field("gUser", &Area::gUser).handler("OnClickedItem", &Area::OnClickedItem);
+}
+
+}  // namespace tap_race

@@ -1,0 +1,41 @@
+#pragma once
+// One layout of tap zones for one player count. Every zone's press is bound to OnClickedItem of its
+// own layout, which counts it only while a match is in play.
+
+#include <optional>
+#include <vector>
+
+#include "game/UserArea.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/engine/Component.h"
+
+namespace tap_race {
+
+// The zones of a layout in player order. The results popup gets this list itself, as
+// `const UserAreaList*` in its show data, and must not reorder it.
+using UserAreaList = std::vector<UserArea*>;
+
+class Area : public tr::Component {
+  public:
+    // Designer-set: the node whose direct children are the zones.
+    tr::Handle<tr::GameObject> gUser;
+
+    int PlayerNum() const { return playerNum; }
+    // Empty until the first InitData.
+    const UserAreaList& Users() const;
+
+    // Finds the zones on the first call; every call gives each zone a fresh record.
+    void InitData();
+    void Show();
+    void Hide();
+    void Clear();
+    void OnClickedItem(UserArea* v);
+
+    static void Describe(tr::ComponentInfo<Area>& info);
+
+  private:
+    int playerNum = 0;
+    std::optional<UserAreaList> users;
+};
+
+}  // namespace tap_race

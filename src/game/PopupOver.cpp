@@ -1,0 +1,378 @@
+#include "game/PopupOver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/AnalyticsLabel.h"
+#include "game/Area.h"
+#include "game/AudioManager.h"
+#include "game/DataManager.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/TweenTag.h"
+#include "platform/engine/Engine.h"
+#include "platform/tween/TweenTargets.h"
+#include "sdk/ads/SAdsManager.h"
+#include "sdk/core/SDataManager.h"
+#include "sdk/core/SManager.h"
+#include "sdk/services/SNativeMobile.h"
+
+namespace tap_race {
+namespace {
+
+void SetActive(tr::GameObject* node, bool on) {
+    if (node) node->setActive(on);
+}
+
+void PlayButtonSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
+}
+
+const UserAreaList* ZonesOf(const std::any& data) {
+    if (auto* zones = std::any_cast<const UserAreaList*>(&data)) return *zones;
+    if (auto* zones = std::any_cast<UserAreaList*>(&data)) return *zones;
+    return nullptr;
+}
+
+GameConfig* Config() {
+    DataManager* data = DataManager::Instance();
+    return data ? data->Config.get() : nullptr;
+}
+
+InHouseSDK::SNativeMobile* Native() {
+    InHouseSDK::SManager* sdk = InHouseSDK::SManager::Instance();
+    return sdk ? sdk->Native() : nullptr;
+}
+
+}  // namespace
+
+int PopupOver::ScoreOf(const tr::Handle<UserArea>& zone) {
+    const UserModel* model = zone ? zone->Data() : nullptr;
+    return model ? model->Score : 0;
+}
+
+void PopupOver::Init() {
+    BasePopup::Init();
+    curScores.clear();
+    if (tr::GameObject* panel = gContainer.get()) defaultPosY = panel->rect().localPosition().y;
+    if (tr::Image* badge = imgName.get()) badge->gameObject().setActive(false);
+    if (auto* background = getComponent<tr::Image>()) dimColor = background->color();
+}
+
+void PopupOver::Show(const std::any& data) {
+    BasePopup::Show(data);
+    SetActive(imgSearch.get(), false);
+    HideAllScore();
+    HideAllName();
+    curScores.clear();
+    users.clear();
+
+    const UserAreaList* zones = ZonesOf(data);
+    if (!zones) return;
+    // A copy: the layout's own list keeps player order for every later match.
+    for (UserArea* zone : *zones)
+        if (zone && zone->Data()) users.emplace_back(zone);
+    std::stable_sort(
+        users.begin(), users.end(),
+        [](const tr::Handle<UserArea>& a, const tr::Handle<UserArea>& b) { return ScoreOf(a) > ScoreOf(b); });
+
+    int maxScore = users.empty() ? 0 : ScoreOf(users.front());
+    for (size_t i = 0; i < users.size() && i < scores.size(); ++i) {
+        UserScore* row = scores[i].get();
+        if (!row) continue;
+        row->gameObject().setActive(true);
+        row->gameObject().setAsLastSibling();
+        row->InitData(*users[i]->Data(), maxScore);
+        curScores.push_back(scores[i]);
+    }
+    LayoutRows();
+    DoAnimationShow();
+}
+
+void PopupOver::Hide() {
+    BasePopup::Hide();
+    tr::Tweens& tweens = engine().tweens();
+    tweens.kill(TweenTag(gameObject()));
+    if (tr::GameObject* panel = gContainer.get()) tweens.kill(TweenTag(*panel));
+}
+
+void PopupOver::HideAllScore() {
+    for (const tr::Handle<UserScore>& row : scores)
+        if (row) row->gameObject().setActive(false);
+}
+
+void PopupOver::HideAllName() {
+    if (tr::GameObject* holder = gWinner.get())
+        for (tr::GameObject* badge : holder->children())
+            badge->setActive(false);
+}
+
+tr::Image* PopupOver::GetNewName() {
+    tr::GameObject* holder = gWinner.get();
+    if (!holder) return nullptr;
+    tr::Image* templateImage = imgName.get();
+    tr::GameObject* templateNode = templateImage ? &templateImage->gameObject() : nullptr;
+    tr::Image* badge = nullptr;
+    for (tr::GameObject* child : holder->children()) {
+        if (child == templateNode || child->activeSelf()) continue;
+        if ((badge = child->getComponent<tr::Image>())) break;
+    }
+    if (!badge) badge = CopyBadgeTemplate();
+    if (!badge) return nullptr;
+    badge->gameObject().setAsLastSibling();
+    badge->gameObject().setActive(true);
+    return badge;
+}
+
+tr::Image* PopupOver::CopyBadgeTemplate() {
+    tr::Image* source = imgName.get();
+    tr::GameObject* holder = gWinner.get();
+    if (!source || !holder) {
+        tr::Log::warning("PopupOver: no badge template to copy; a winner goes without a badge");
+        return nullptr;
+    }
+    const tr::RectTransform& from = source->rect();
+    tr::GameObject& node = gameObject().scene().create(source->gameObject().name(), holder);
+    tr::RectTransform& to = node.rect();
+    to.setAnchors(from.anchorMin(), from.anchorMax());
+    to.setPivot(from.pivot());
+    to.setSizeDelta(from.sizeDelta());
+    to.setAnchoredPosition(from.anchoredPosition());
+    to.setRotation(from.rotation());
+    to.setLocalScale(1.0f);
+    tr::Image& copy = node.addComponent<tr::Image>();
+    copy.setColor(source->color());
+    copy.setRaycastTarget(source->raycastTarget());
+    copy.setSprite(source->sprite());
+    copy.setCornerRadius(source->cornerRadius());
+    copy.setPreserveAspect(source->preserveAspect());
+    return &copy;
+}
+
+void PopupOver::LayoutBadges() {
+    tr::GameObject* holder = gWinner.get();
+    if (!holder) return;
+    std::vector<tr::GameObject*> shown;
+    float width = 0;
+    for (tr::GameObject* badge : holder->children())
+        if (badge->activeSelf()) {
+            shown.push_back(badge);
+            width += badge->rect().size().x * badge->rect().localScale().x;
+        }
+    width += badgeSpacing * float(shown.empty() ? 0 : shown.size() - 1);
+    float x = -width / 2;
+    for (tr::GameObject* badge : shown) {
+        tr::RectTransform& r = badge->rect();
+        float w = r.size().x * r.localScale().x;
+        tr::Vec3 p = r.localPosition();
+        r.setLocalPosition({x + w * r.pivot().x, p.y, p.z});
+        x += w + badgeSpacing;
+    }
+}
+
+void PopupOver::LayoutRows() {
+    tr::GameObject* holder =
+        curScores.empty() || !curScores.front() ? nullptr : curScores.front()->gameObject().parent();
+    if (!holder) return;
+    std::vector<tr::GameObject*> shown;
+    float height = 0;
+    for (tr::GameObject* row : holder->children())
+        if (row->activeSelf()) {
+            shown.push_back(row);
+            height += row->rect().size().y * row->rect().localScale().y;
+        }
+    height += rowSpacing * float(shown.empty() ? 0 : shown.size() - 1);
+    float y = height / 2;
+    for (tr::GameObject* row : shown) {
+        tr::RectTransform& r = row->rect();
+        float h = r.size().y * r.localScale().y;
+        tr::Vec3 p = r.localPosition();
+        r.setLocalPosition({p.x, y - h * (1 - r.pivot().y), p.z});
+        y -= h + rowSpacing;
+    }
+}
+
+void PopupOver::SetDimmed(bool on) {
+    if (auto* background = getComponent<tr::Image>()) {
+        tr::Color c = dimColor;
+        if (!on) c.a = 0;
+        background->setColor(c);
+    }
+}
+
+bool PopupOver::IsDraw() const {
+    if (users.empty()) return true;
+    int first = ScoreOf(users.front());
+    return std::all_of(users.begin(), users.end(),
+                       [first](const tr::Handle<UserArea>& z) { return ScoreOf(z) == first; });
+}
+
+std::vector<UserArea*> PopupOver::GetWinners() const {
+    std::vector<UserArea*> winners;
+    if (users.empty()) return winners;
+    int top = ScoreOf(users.front());
+    for (const tr::Handle<UserArea>& zone : users) {
+        if (ScoreOf(zone) < top) break;
+        if (zone) winners.push_back(zone.get());
+    }
+    return winners;
+}
+
+void PopupOver::SetStatus() {
+    GameConfig* config = Config();
+    bool draw = IsDraw();
+    if (tr::Text* status = tmpStatus.get()) {
+        status->setText(draw ? "DRAW" : "WINNER");
+        if (config) status->setColor(config->StatusColor(draw ? 1 : 0));
+    }
+    SetActive(gWinner.get(), !draw);
+    if (draw) return;
+    for (UserArea* winner : GetWinners()) {
+        tr::Image* badge = GetNewName();
+        if (badge && config) badge->setSprite(config->NameSprite(winner->Data()->Id));
+    }
+    LayoutBadges();
+}
+
+float PopupOver::DropOffset() const {
+    tr::GameObject* panel = gContainer.get();
+    tr::GameObject* parent = panel ? panel->parent() : nullptr;
+    if (!parent) return 0;
+    const tr::RectTransform& area = parent->rect();
+    const tr::RectTransform& r = panel->rect();
+    float height = area.size().y;
+    float half = float(int(height) / 2);
+    // The parent's top edge and the panel's bottom edge at rest, in the parent's space.
+    float top = (1 - area.pivot().y) * height;
+    float bottom = defaultPosY - r.pivot().y * r.size().y * r.localScale().y;
+    return std::max(half, top - bottom);
+}
+
+void PopupOver::DoAnimationShow() {
+    SetActive(gButtons.get(), false);
+    SetActive(gStatus.get(), false);
+    SetActive(btnPlay.get(), false);
+    SetActive(gTut.get(), false);
+    // A peek may have left the panel hidden; every entrance starts with it back.
+    SetActive(gContainer.get(), true);
+    SetDimmed(true);
+    SetStatus();
+
+    tr::GameObject* panel = gContainer.get();
+    if (!panel) {
+        DoAnimationStatistics();
+        return;
+    }
+    tr::Tweens& tweens = engine().tweens();
+    std::string tag = TweenTag(*panel);
+    tweens.kill(tag);
+    auto sequence = tweens.sequence()->setTag(tag)->setTarget(tr::Handle<tr::Object>(panel));
+    tr::RectTransform& rect = panel->rect();
+    tr::Vec3 p = rect.localPosition();
+    rect.setLocalPosition({p.x, defaultPosY + DropOffset(), 0});
+    sequence->append(tr::moveLocalY(tweens, rect, defaultPosY, kDropSeconds)->setEase(tr::Ease::InOutExpo));
+    sequence->onComplete([this] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Over, 0);
+        if (tr::GameObject* node = gContainer.get()) {
+            tr::Vec3 at = node->rect().localPosition();
+            node->rect().setLocalPosition({at.x, defaultPosY, 0});
+        }
+        DoAnimationStatistics();
+    });
+}
+
+void PopupOver::DoAnimationStatistics() {
+    tr::Tweens& tweens = engine().tweens();
+    std::string tag = TweenTag(gameObject());
+    tweens.kill(tag);
+    for (const tr::Handle<UserScore>& row : curScores)
+        if (row) row->DoAnimationShow(kRowSeconds);
+    tweens.sequence()
+        ->setTag(tag)
+        ->setTarget(tr::Handle<tr::Object>(this))
+        ->appendInterval(kStatusDelay)
+        ->appendCallback([this] { SetActive(gStatus.get(), true); })
+        ->appendInterval(kButtonsDelay)
+        ->onComplete([this] { ShowButtons(); });
+}
+
+void PopupOver::ShowButtons() {
+    SetActive(gButtons.get(), true);
+    SetActive(gStatus.get(), true);
+    SetActive(btnPlay.get(), true);
+    SetActive(imgSearch.get(), true);
+    DataManager* data = DataManager::Instance();
+    SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
+    if (!ShouldRequestInterstitial()) return;
+    if (InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance()) ads->ShowInterstitial(true);
+}
+
+bool PopupOver::ShouldRequestInterstitial() const {
+    if (InHouseSDK::SDataManager* flags = InHouseSDK::SDataManager::Instance())
+        if (flags->IsDoneRatedApp() || flags->GetOpenAppCount() > kOpensBeforeAds) return true;
+    InHouseSDK::SManager* sdk = InHouseSDK::SManager::Instance();
+    return sdk && sdk->IsRated;
+}
+
+void PopupOver::OnClickedAgainButton() {
+    // A second finger lifting in the same frame finds the popup already gone.
+    if (IsHide()) return;
+    PlayButtonSound();
+    if (LevelManager* level = LevelManager::Instance()) level->PlayAgain();
+    RecordAnalyticsLabel("over_again");
+}
+
+void PopupOver::OnClickedRateButton() {
+    RecordAnalyticsLabel("over_rate");
+    // No native services in force-update mode.
+    if (InHouseSDK::SNativeMobile* native = Native()) native->GotoRateAppByUrl();
+}
+
+void PopupOver::OnClickedMoreButton() {
+    RecordAnalyticsLabel("over_more");
+    if (InHouseSDK::SNativeMobile* native = Native()) native->GoToMyStore();
+}
+
+void PopupOver::OnClickedLeaderButton() {
+    RecordAnalyticsLabel("over_leader");
+    if (GameManager* game = GameManager::Instance()) game->ShowLeaderboard();
+}
+
+void PopupOver::OnPoinDownPreview() {
+    PlayButtonSound();
+    DataManager* data = DataManager::Instance();
+    if (data) data->SetDonePreviewTut();
+    SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
+    SetActive(gContainer.get(), false);
+    SetDimmed(false);
+    RecordAnalyticsLabel("over_preview");
+}
+
+void PopupOver::OnPoinUpPreview() {
+    SetActive(gContainer.get(), true);
+    SetDimmed(true);
+}
+
+void PopupOver::Describe(tr::ComponentInfo<PopupOver>& info) {
+    info.base<BasePopup>()
+        .field("scores", &PopupOver::scores)
+        .field("tmpStatus", &PopupOver::tmpStatus)
+        .field("gButtons", &PopupOver::gButtons)
+        .field("gStatus", &PopupOver::gStatus)
+        .field("gContainer", &PopupOver::gContainer)
+        .field("gWinner", &PopupOver::gWinner)
+        .field("gTut", &PopupOver::gTut)
+        .field("btnPlay", &PopupOver::btnPlay)
+        .field("imgSearch", &PopupOver::imgSearch)
+        .field("imgName", &PopupOver::imgName)
+        .field("badgeSpacing", &PopupOver::badgeSpacing)
+        .field("rowSpacing", &PopupOver::rowSpacing)
+        .handler("OnClickedAgainButton", &PopupOver::OnClickedAgainButton)
+        .handler("OnClickedRateButton", &PopupOver::OnClickedRateButton)
+        .handler("OnClickedMoreButton", &PopupOver::OnClickedMoreButton)
+        .handler("OnClickedLeaderButton", &PopupOver::OnClickedLeaderButton)
+        .handler("OnPoinDownPreview", &PopupOver::OnPoinDownPreview)
+        .handler("OnPoinUpPreview", &PopupOver::OnPoinUpPreview);
+}
+
+}  // namespace tap_race

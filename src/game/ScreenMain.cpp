@@ -1,0 +1,157 @@
+#include "game/ScreenMain.h"
+
+#include <string>
+#include <utility>
+
+#include "foundation/bus/ListenerManager.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/PopupOver.h"
+#include "game/TweenTag.h"
+#include "platform/tween/TweenTargets.h"
+#include "ui/UIManager.h"
+
+namespace tap_race {
+namespace {
+
+InHouseSDK::Handler TimeOutHandler(ScreenMain* screen) {
+    return {screen, &ScreenMain::OnListen_TimeOut};
+}
+
+void SetActive(tr::GameObject* node, bool on) {
+    if (node) node->setActive(on);
+}
+
+}  // namespace
+
+void ScreenMain::Init() {
+    BaseScreen::Init();
+    SetClockVisible(false);
+    areas.clear();
+    if (tr::GameObject* holder = gArea.get()) {
+        for (tr::GameObject* child : holder->children())
+            if (Area* area = child->getComponent<Area>()) {
+                area->InitData();
+                areas.emplace_back(area);
+            }
+    }
+}
+
+void ScreenMain::Show(const std::any& data) {
+    BaseScreen::Show(data);
+    if (ListenerManager* bus = ListenerManager::Instance())
+        bus->Register(ListenType::TIME_OUT, TimeOutHandler(this));
+    curArea = nullptr;
+    HideAllAreas();
+    LevelManager* level = LevelManager::Instance();
+    int players = level ? level->PlayerNumb : 0;
+    for (const tr::Handle<Area>& area : areas)
+        if (area && area->PlayerNum() == players) {
+            curArea = area;
+            break;
+        }
+    if (Area* area = curArea.get()) area->Show();
+}
+
+void ScreenMain::Hide() {
+    BaseScreen::Hide();
+    if (ListenerManager* bus = ListenerManager::Instance())
+        bus->Unregister(ListenType::TIME_OUT, TimeOutHandler(this));
+}
+
+void ScreenMain::StartGame() {
+    SetActive(gBlock.get(), false);
+    SetClockVisible(false);
+    CountTimeUI* countdown = timeUI.get();
+    if (!countdown) return;
+    countdown->Init(kCountdownFrom, [this] {
+        if (CountTimeUI* ui = timeUI.get()) ui->gameObject().setActive(false);
+        LevelManager* level = LevelManager::Instance();
+        if (level) level->State = GameState::In_Game;
+        SetClockVisible(true);
+        if (Timer* clock = scrTimer.get(); clock && level) clock->StartCounter(float(level->DurationTime));
+    });
+}
+
+void ScreenMain::ClearGame() {
+    if (Area* area = curArea.get()) area->Clear();
+    SetClockVisible(false);
+}
+
+void ScreenMain::HideAllAreas() {
+    for (const tr::Handle<Area>& area : areas)
+        if (area) area->Hide();
+}
+
+int ScreenMain::TopScore() const {
+    Area* area = curArea.get();
+    if (!area) return 0;
+    const UserAreaList& zones = area->Users();
+    int top = 0;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const UserModel* model = zones[i]->Data();
+        int score = model ? model->Score : 0;
+        if (i == 0 || score > top) top = score;
+    }
+    return top;
+}
+
+void ScreenMain::OnListen_TimeOut(const InHouseSDK::Payload&) {
+    if (GameManager* game = GameManager::Instance()) game->ReportScore(TopScore());
+    DoAnimationEnd([this] {
+        static const UserAreaList kNoZones;
+        Area* area = curArea.get();
+        const UserAreaList* zones = area ? &area->Users() : &kNoZones;
+        if (UIManager* ui = UIManager::Instance()) ui->ShowPopup<PopupOver>(std::any(zones));
+    });
+}
+
+void ScreenMain::DoAnimationEnd(std::function<void()> callback) {
+    tr::GameObject* block = gBlock.get();
+    if (!block) {
+        if (callback) callback();
+        return;
+    }
+    block->setActive(true);
+    tr::Tweens& tweens = engine().tweens();
+    std::string tag = TweenTag(*block);
+    tweens.kill(tag);
+    auto sequence = tweens.sequence()->setTag(tag)->setTarget(tr::Handle<tr::Object>(block));
+
+    // In the UI's own units, so the curtains start just off screen at any window size.
+    auto place = [&](tr::Image* curtain, int sign) {
+        if (!curtain) return;
+        tr::RectTransform& rect = curtain->rect();
+        tr::GameObject* parent = curtain->gameObject().parent();
+        int half = int(parent ? parent->rect().size().y : 0) / 2;
+        tr::Vec3 p = rect.localPosition();
+        rect.setLocalPosition({p.x, float(sign * half), p.z});
+        auto move = tr::moveLocalY(tweens, rect, 0.0f, kCurtainSeconds)->setEase(tr::Ease::InOutSine);
+        if (sign < 0)
+            sequence->append(move);
+        else
+            sequence->join(move);
+    };
+    place(imgPurdah_1.get(), -1);
+    place(imgPurdah_2.get(), +1);
+    sequence->onComplete([this, callback = std::move(callback)] {
+        SetActive(gBlock.get(), false);
+        if (callback) callback();
+    });
+}
+
+void ScreenMain::SetClockVisible(bool on) {
+    if (Timer* clock = scrTimer.get()) clock->gameObject().setActive(on);
+}
+
+void ScreenMain::Describe(tr::ComponentInfo<ScreenMain>& info) {
+    info.base<BaseScreen>()
+        .field("gArea", &ScreenMain::gArea)
+        .field("gBlock", &ScreenMain::gBlock)
+        .field("scrTimer", &ScreenMain::scrTimer)
+        .field("timeUI", &ScreenMain::timeUI)
+        .field("imgPurdah_1", &ScreenMain::imgPurdah_1)
+        .field("imgPurdah_2", &ScreenMain::imgPurdah_2);
+}
+
+}  // namespace tap_race

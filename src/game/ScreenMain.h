@@ -1,0 +1,59 @@
+#pragma once
+// The shared board the players tap on: shows the tap-zone layout for the match's player count, runs
+// the countdown and the match clock, and at the time-out reports the top score, closes the curtains
+// and opens the results.
+
+#include <any>
+#include <functional>
+#include <vector>
+
+#include "foundation/bus/Payload.h"
+#include "game/Area.h"
+#include "game/CountTimeUI.h"
+#include "game/Timer.h"
+#include "platform/ui/Image.h"
+#include "ui/BaseScreen.h"
+
+namespace tap_race {
+
+class ScreenMain : public BaseScreen {
+  public:
+    static constexpr int kCountdownFrom = 3;
+    static constexpr double kCurtainSeconds = 0.7;
+
+    // Designer-set.
+    tr::Handle<tr::GameObject> gArea;   // its direct children are the layouts
+    tr::Handle<tr::GameObject> gBlock;  // the blocking layer that holds the curtains
+    tr::Handle<Timer> scrTimer;
+    tr::Handle<CountTimeUI> timeUI;
+    tr::Handle<tr::Image> imgPurdah_1;  // comes up from below
+    tr::Handle<tr::Image> imgPurdah_2;  // comes down from above
+
+    void Init() override;
+    void Show(const std::any& data) override;
+    void Hide() override;
+    void Clear() override {}
+    void OnClickedBackButton() override {}
+
+    void StartGame();
+    void ClearGame();
+    void HideAllAreas();
+    void OnListen_TimeOut(const InHouseSDK::Payload& v);
+    void DoAnimationEnd(std::function<void()> callback);
+
+    // The layout of the current match, or none.
+    Area* CurArea() const { return curArea.get(); }
+    const std::vector<tr::Handle<Area>>& Areas() const { return areas; }
+    // The highest count among the zones of the current layout; 0 without a layout or zones.
+    int TopScore() const;
+
+    static void Describe(tr::ComponentInfo<ScreenMain>& info);
+
+  private:
+    void SetClockVisible(bool on);
+
+    tr::Handle<Area> curArea;
+    std::vector<tr::Handle<Area>> areas;
+};
+
+}  // namespace tap_race

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/AudioManager.h"
+#include "game/PopupChoose.h"
+#include "game/PopupWorld.h"
+
+namespace tap_race {
+namespace {
+
+using testing::PopupWorld;
+
+PopupChoose& SetupPopup(PopupWorld& world) {
+    PopupChoose* setup = world.uiManager().GetExistPopup<PopupChoose>();
+    EXPECT_NE(setup, nullptr);
+    return *setup;
+}
+
+// Which toggle of a group is on, or -1; more than one on reads -2.
+int OnIndex(const std::vector<tr::Handle<tr::Toggle>>& group) {
+    int on = -1;
+    for (size_t i = 0; i < group.size(); ++i)
+        if (group[i]->isOn()) on = on == -1 ? int(i) : -2;
+    return on;
+}
+
+struct StoredCase {
+    int players, seconds;
+    int playerToggle, timeToggle;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.players << " players, " << c.seconds << " s";
+}
+
+class StoredChoice : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredChoice, OpensOnTheStoredChoiceWithoutASound) {
+    const StoredCase& c = GetParam();
+    PopupWorld world([&](tr::Prefs& p) {
+        PopupWorld::NotFirstStart(p);
+        p.setInt("PLAY_PREF_PLAYER_NUMB", c.players);
+        p.setInt("PLAY_PREF_TIME", c.seconds);
+    });
+    PopupChoose& setup = SetupPopup(world);
+    EXPECT_FALSE(setup.IsHide());
+    EXPECT_EQ(OnIndex(setup.listTggNumb), c.playerToggle);
+    EXPECT_EQ(OnIndex(setup.listTggTime), c.timeToggle);
+    EXPECT_EQ(world.sounds("sound_clickbutton"), 0);
+    // Each toggle's "on" look follows its state.
+    for (const tr::Handle<tr::Toggle>& t : setup.listTggTime)
+        EXPECT_EQ(t->graphic()->activeSelf(), t->isOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, StoredChoice,
+                         ::testing::Values(StoredCase{2, 15, 0, 0}, StoredCase{3, 30, 1, 1},
+                                           StoredCase{4, 45, 2, 2}, StoredCase{4, 60, 2, 3}));
+
+TEST(Setup, AfterAFortyFiveSecondFourPlayerMatchAgainShowsThatChoice) {
+    PopupWorld world(PopupWorld::NotFirstStart);
+    world.startMatch(4, 45);
+    world.runTo(4.0);
+    world.level().TimeOut();
+    world.step(60);
+    world.level().PlayAgain();
+    world.step();
+    PopupChoose& setup = SetupPopup(world);
+    EXPECT_FALSE(setup.IsHide());
+    EXPECT_EQ(OnIndex(setup.listTggNumb), 2);
+    EXPECT_EQ(OnIndex(setup.listTggTime), 2);
+}
+
+TEST(Setup, EachTogglePressWritesTheChoiceOnceWithOneSound) {
+    PopupWorld world(PopupWorld::NotFirstStart);
+    PopupChoose& setup = SetupPopup(world);
+    LevelManager& level = world.level();
+
+    struct Press {
+        tr::Toggle* toggle;
+        int players, seconds, clicks;
+    };
+    const std::vector<Press> presses = {
+        {setup.listTggNumb[1].get(), 3, 15, 1}, {setup.listTggTime[2].get(), 3, 45, 2},
+        {setup.listTggTime[2].get(), 3, 45, 2},  // already on: no change, no sound
+        {setup.listTggNumb[2].get(), 4, 45, 3}, {setup.listTggNumb[0].get(), 2, 45, 4},
+        {setup.listTggTime[3].get(), 2, 60, 5},
+    };
+    for (const Press& p : presses) {
+        world.press(*p.toggle);
+        SCOPED_TRACE(p.toggle->gameObject().name());
+        EXPECT_EQ(level.PlayerNumb, p.players);
+        EXPECT_EQ(level.DurationTime, p.seconds);
+        EXPECT_EQ(world.sounds("sound_clickbutton"), p.clicks);
+        EXPECT_TRUE(p.toggle->isOn());
+    }
+    // Only the match start stores the choice.
+    EXPECT_EQ(world.engine.prefs().getInt("PLAY_PREF_PLAYER_NUMB", -1), -1);
+    EXPECT_TRUE(world.log.labels.empty());
+}
+
+TEST(Setup, ApplyWithTwoFingersStartsOneMatchAndRecordsItsLabels) {
+    PopupWorld world(PopupWorld::NotFirstStart);
+    world.step(10);  // the analytics service is ready within a few frames
+    PopupChoose& setup = SetupPopup(world);
+    world.press(*setup.listTggNumb[1]);
+    world.press(*setup.listTggTime[1]);
+    world.press(*setup.gameObject().find("Panel/ButtonApply"), 2);
+
+    LevelManager& level = world.level();
+    EXPECT_TRUE(setup.IsHide());
+    EXPECT_EQ(level.MatchNumber, 1);
+    EXPECT_EQ(level.State, GameState::Start);
+    ASSERT_NE(world.screen(), nullptr);
+    EXPECT_FALSE(world.screen()->IsHide());
+    EXPECT_EQ(world.screen()->CurArea()->PlayerNum(), 3);
+    EXPECT_EQ(world.engine.prefs().getInt("PLAY_PREF_PLAYER_NUMB"), 3);
+    EXPECT_EQ(world.engine.prefs().getInt("PLAY_PREF_TIME"), 30);
+    EXPECT_EQ(world.log.labels, (std::vector<std::string>{"choose_time_30", "choose_player_3"}));
+
+    // In the analytics events, after the match's own label.
+    std::vector<std::string> events;
+    std::ifstream in(world.engine.paths().dataDir() / "analytics" / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        std::string name = nlohmann::json::parse(line).at("event").get<std::string>();
+        if (name.rfind("m_level_", 0) == 0 || name.rfind("m_choose_", 0) == 0) events.push_back(name);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"m_level_match_1", "m_choose_time_30", "m_choose_player_3"}));
+}
+
+TEST(Setup, SoundAndMusicSwitchesShowAndFlipTheStoredState) {
+    PopupWorld world([](tr::Prefs& p) {
+        PopupWorld::NotFirstStart(p);
+        p.setFloat("PLAY_PREF_SOUND", 1.0f);
+        p.setFloat("PLAY_PREF_MUSIC", 0.0f);  // music off since an earlier run
+    });
+    PopupChoose& setup = SetupPopup(world);
+    AudioManager& audio = *AudioManager::Instance();
+    InHouseSDK::SToggleButton& sound = *setup.swSound;
+    InHouseSDK::SToggleButton& music = *setup.swMusic;
+    auto looks = [](InHouseSDK::SToggleButton& s) {
+        return s.gEnable->activeSelf() && !s.gDisable->activeSelf();
+    };
+    EXPECT_TRUE(sound.IsEnable() && looks(sound));
+    EXPECT_FALSE(music.IsEnable() || looks(music));
+
+    world.press(sound);
+    EXPECT_TRUE(audio.IsSoundMuted());
+    EXPECT_FALSE(sound.IsEnable() || looks(sound));
+    EXPECT_EQ(world.engine.prefs().getFloat("PLAY_PREF_SOUND", -1), 0.0f);
+
+    world.press(music);
+    EXPECT_FALSE(audio.IsMusicMuted());
+    EXPECT_TRUE(music.IsEnable() && looks(music));
+    EXPECT_EQ(world.engine.prefs().getFloat("PLAY_PREF_MUSIC", -1), audio.musicVolumn);
+
+    world.press(sound);
+    EXPECT_FALSE(audio.IsSoundMuted());
+    EXPECT_TRUE(sound.IsEnable() && looks(sound));
+}
+
+TEST(Setup, TheBackKeyKeepsItOpenAndRateAndRankRecordTheirLabels) {
+    PopupWorld world(PopupWorld::NotFirstStart);
+    PopupChoose& setup = SetupPopup(world);
+    world.ui.input().pressKey("escape");
+    world.step(2);
+    EXPECT_FALSE(setup.IsHide());
+    world.press(*setup.gameObject().find("Panel/Bottom/ButtonRate"));
+    world.press(*setup.gameObject().find("Panel/Bottom/ButtonRank"));
+    std::vector<std::string> own;
+    for (const std::string& label : world.log.labels)
+        if (label.rfind("choose_", 0) == 0) own.push_back(label);
+    EXPECT_EQ(own, (std::vector<std::string>{"choose_rate", "choose_rank"}));
+}
+
+}  // namespace
+}  // namespace tap_race

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Area.h"
+#include "game/DataManager.h"
+#include "game/GameWorld.h"
+#include "game/ZoneKeyTap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerRelay.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tap_race {
+namespace {
+
+// A layout built in code: zones with their two labels, and plain nodes between them.
+struct Layout {
+    tr::Engine engine;
+    Area* area = nullptr;
+    std::vector<UserArea*> zones;
+
+    explicit Layout(const std::string& children) {
+        tr::GameObject& root = engine.scene().create("Area");
+        tr::GameObject& holder = engine.scene().create("Zones", &root);
+        area = &root.addComponent<Area>();
+        area->gUser = &holder;
+        for (char c : children) {
+            tr::GameObject& child = engine.scene().create(std::string(1, c), &holder);
+            if (c != 'z') continue;
+            UserArea& zone = child.addComponent<UserArea>();
+            zone.tmpName = &engine.scene().create("Name", &child).addComponent<tr::Text>();
+            zone.tmpCounter = &engine.scene().create("Counter", &child).addComponent<tr::Text>();
+            zones.push_back(&zone);
+        }
+    }
+};
+
+TEST(TapZones, ZonesAreNamedInChildOrderAndOtherChildrenAreSkipped) {
+    Layout layout("zxzzxzz");  // 'z' a zone, 'x' a node without one
+    layout.area->InitData();
+    EXPECT_EQ(layout.area->PlayerNum(), 5);
+    const char* names[] = {"A", "B", "C", "D", "D"};
+    ASSERT_EQ(layout.area->Users().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        UserArea* zone = layout.area->Users()[size_t(i)];
+        EXPECT_EQ(zone, layout.zones[size_t(i)]);
+        EXPECT_EQ(zone->Data()->Id, i);
+        EXPECT_EQ(zone->Data()->Name, names[i]);
+        EXPECT_EQ(zone->tmpName->text(), names[i]);
+        EXPECT_EQ(zone->tmpCounter->text(), "0");
+    }
+}
+
+TEST(TapZones, TheListIsFoundOnceAndEveryInitGivesFreshRecords) {
+    Layout layout("zz");
+    layout.area->InitData();
+    layout.zones[0]->IncreaseCounter();
+    // A zone added later is not picked up; the known ones start again from 0.
+    layout.engine.scene().create("Late", layout.area->gUser.get()).addComponent<UserArea>();
+    layout.area->InitData();
+    EXPECT_EQ(layout.area->PlayerNum(), 2);
+    EXPECT_EQ(layout.zones[0]->Data()->Score, 0);
+}
+
+TEST(TapZones, ShowClearsTheCountsAndHideStopsTheLayout) {
+    Layout layout("zz");
+    layout.area->InitData();
+    layout.zones[1]->IncreaseCounter();
+    layout.zones[1]->IncreaseCounter();
+    EXPECT_EQ(layout.zones[1]->tmpCounter->text(), "2");
+    layout.area->Hide();
+    EXPECT_FALSE(layout.area->gameObject().activeSelf());
+    layout.area->Show();
+    EXPECT_TRUE(layout.area->gameObject().activeSelf());
+    EXPECT_EQ(layout.zones[1]->Data()->Score, 0);
+    EXPECT_EQ(layout.zones[1]->tmpCounter->text(), "0");
+    EXPECT_EQ(layout.zones[1]->Data()->Name, "B");
+}
+
+TEST(TapZones, AZoneWithoutARecordIgnoresPresses) {
+    Layout layout("z");
+    layout.zones[0]->IncreaseCounter();
+    EXPECT_EQ(layout.zones[0]->Data(), nullptr);
+}
+
+TEST(ZoneKey, TapsItsZoneOnlyWhileNothingLiesOverIt) {
+    tr::Engine engine;
+    tr::UiSystem ui(engine);
+    tr::GameObject& canvas = engine.scene().create("Canvas");
+    canvas.addComponent<tr::CanvasScaler>();
+    canvas.addComponent<tr::Canvas>();
+    auto box = [&](const char* name) -> tr::GameObject& {
+        tr::GameObject& o = engine.scene().create(name, &canvas);
+        o.rect().stretchToParent();
+        o.addComponent<tr::Image>();
+        return o;
+    };
+    tr::GameObject& zone = box("Zone");
+    int zoneDowns = 0, coverDowns = 0;
+    zone.addComponent<tr::PointerRelay>().onDown().addListener([&](const tr::PointerEvent&) { ++zoneDowns; });
+    zone.addComponent<ZoneKeyTap>().setKey("q");
+    tr::GameObject& cover = box("Popup");
+    cover.addComponent<tr::PointerRelay>().onDown().addListener(
+        [&](const tr::PointerEvent&) { ++coverDowns; });
+
+    auto pressQ = [&] {
+        ui.input().pressKey("q");
+        for (int i = 0; i < 4; ++i)
+            engine.step();
+    };
+    pressQ();
+    EXPECT_EQ(zoneDowns, 0);
+    EXPECT_EQ(coverDowns, 0);
+    cover.setActive(false);
+    pressQ();
+    EXPECT_EQ(zoneDowns, 1);
+}
+
+TEST(TapZones, TheDesignersLayoutsHaveTwoThreeAndFourZonesInPlayerColours) {
+    testing::GameWorld world;
+    world.startMatch(2, 15);
+    ScreenMain& screen = *world.screen();
+    ASSERT_EQ(screen.Areas().size(), 3u);
+    const char* letters = "ABCD";
+    for (size_t a = 0; a < 3; ++a) {
+        Area& area = *screen.Areas()[a];
+        EXPECT_EQ(area.PlayerNum(), int(a) + 2);
+        for (int i = 0; i < area.PlayerNum(); ++i) {
+            UserArea& zone = *area.Users()[size_t(i)];
+            EXPECT_EQ(zone.gameObject().name(), std::string("Zone") + letters[i]);
+            EXPECT_EQ(zone.tmpName->color(), DataManager::Instance()->Config->nameClrs[size_t(i)]);
+        }
+    }
+    // Only the layout of the match is shown.
+    EXPECT_TRUE(screen.Areas()[0]->gameObject().activeSelf());
+    EXPECT_FALSE(screen.Areas()[1]->gameObject().activeSelf());
+    EXPECT_FALSE(screen.Areas()[2]->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace tap_race
