@@ -15,6 +15,10 @@
 #include <string>
 
 #include "app/Sandbox.h"
+#include "foundation/FoundationComponents.h"
+#include "game/GameComponents.h"
+#include "sdk/SdkComponents.h"
+#include "ui/UiComponents.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SdlRenderer.h"
@@ -35,6 +39,10 @@ struct Rig {
         if (render) engine.setRenderer(tr::createHeadlessRenderer(540, 960));
         ui = std::make_unique<tr::UiSystem>(engine, engine.renderer());
         tr::registerPlatformComponents(engine.components());
+        InHouseSDK::registerFoundationComponents(engine.components());
+        tap_race::registerUiComponents(engine.components());
+        InHouseSDK::registerSdkComponents(engine.components());
+        tap_race::registerGameComponents(engine.components());
         engine.components().add<tr::Sandbox>("Sandbox");
     }
     ~Rig() { engine.scene().unloadScene(), engine.step(); }
@@ -73,6 +81,14 @@ void BM_SandboxFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SandboxFrame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The game's main scene: the board under the tutorial on a first start.
+void BM_GameFrame(benchmark::State& state) {
+    Rig rig(state.range(0) != 0);
+    if (!rig.engine.templates().instantiate("Scenes/Main")) state.SkipWithError("no main scene");
+    runFrames(state, rig.engine);
+}
+BENCHMARK(BM_GameFrame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_Tree500Frame(benchmark::State& state) {
     Rig rig(state.range(0) != 0);
     buildTree(rig.engine);
@@ -81,7 +97,7 @@ void BM_Tree500Frame(benchmark::State& state) {
 BENCHMARK(BM_Tree500Frame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole program: process start to the first rendered frame (a script that quits at once),
-// and the peak resident memory of a 5-second scripted run.
+// and the peak resident memory of a scripted run into a match.
 double runProgram(const std::string& script, long& peakKb) {
     auto dir = std::filesystem::temp_directory_path() / ("tr-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -109,7 +125,7 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmar
 
 void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
     long peak = 0;
-    for (auto _ : state) state.SetIterationTime(runProgram("at 1 press ButtonTap\nat 5 quit\n", peak));
+    for (auto _ : state) state.SetIterationTime(runProgram("at 3 press ButtonPlay\nat 8 tap 270 200\nat 12 quit\n", peak));
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_PeakMemoryOfAHeadlessRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
