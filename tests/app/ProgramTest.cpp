@@ -92,3 +92,60 @@ TEST_F(Program, AnUnknownSceneIsAClearError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first node with this name in a dump, or null.
+const nlohmann::json* findNode(const nlohmann::json& dump, const std::string& name) {
+    for (auto& node : dump["nodes"])
+        if (node["name"] == name) return &node;
+    return nullptr;
+}
+
+nlohmann::json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST_F(Program, AMatchScoreReachesTheBoardAfterSigningInFromTheResults) {
+    fs::path dump = dir / "board.json";
+    Outcome r = run("--script " + script("at 2.5 press ButtonPlay\n"
+                                         "at 7 tap 270 200\nat 7.1 tap 270 200\nat 7.2 tap 270 760\n"
+                                         "at 24 press ButtonLeader\n"
+                                         "at 25 press GAMES_SIGN_IN_OK\n"
+                                         "at 27 dump " + dump.string() + "\nat 27.1 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(dump);
+    const nlohmann::json* rows = findNode(json, "GAMES_BOARD_ROWS");
+    ASSERT_NE(rows, nullptr) << "the leaderboard screen is open";
+    bool sawScore = false;
+    std::string rowsPath = (*rows)["path"];
+    for (auto& node : json["nodes"])
+        if (node["path"].get<std::string>().rfind(rowsPath + "/", 0) == 0 && node.contains("text") &&
+            node["text"] == "2" && node["visible"].get<bool>())
+            sawScore = true;
+    EXPECT_TRUE(sawScore) << "zone A's two taps are the best 15-second score";
+}
+
+TEST_F(Program, ADownloadedCopyInForceUpdateModeShowsOnlyTheDialog) {
+    auto shipped = readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
+    ASSERT_FALSE(shipped.is_discarded());
+    shipped["ForceUpdate"]["IsOn"] = 1;
+    fs::create_directories(dir / "data/data/config");
+    std::ofstream(dir / "data/data/config/config_app_remote-android.json") << shipped.dump();
+    fs::path dump = dir / "force.json";
+    // The back key, then a tap where the tutorial's play button lies under the dialog.
+    Outcome r = run("--script " +
+                    script("at 2 key escape\nat 3 tap 270 745\nat 4 dump " + dump.string() + "\nat 4.1 quit\n").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(dump);
+    const nlohmann::json* dialog = findNode(json, "SDK_FOCRE_POPUP");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE((*dialog)["visible"].get<bool>()) << "the back key does not close it";
+    const nlohmann::json* tutorial = findNode(json, "PopupTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE((*tutorial)["visible"].get<bool>()) << "the tap under the dialog started nothing";
+}
+
+}  // namespace
