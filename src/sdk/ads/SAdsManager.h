@@ -1,22 +1,91 @@
 #pragma once
-// Ad mediation over the ad networks. This build has no network adapters yet, so advertising stays
-// off (as it does without an ad configuration); the requests the game makes are accepted.
+// Ad mediation: picks, per format, the first network of the configured order that has an ad
+// loaded (asking the ones it passes over to load), applies the interstitial chance and the pause
+// after a full-screen ad, and records one analytics label per ad it hands to a network.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/singleton/SSingleton.h"
+#include "platform/engine/Object.h"
 
 namespace InHouseSDK {
 
+struct AdsModel;
+class IAds;
+class AdsNetA;
+class AdsNetB;
+
 class SAdsManager : public SSingleton<SAdsManager> {
   public:
-    // Off until an ad configuration switches advertising on.
+    using Action = std::function<void()>;
+
+    // The code given with the last rewarded video handed to a network; read by reward listeners.
+    std::string RewardCode;
+    // Length of the interstitial pause, in seconds of game time.
+    float TIME_WAIT_INTER = 30.0f;
+
+    // All on until a configuration with an ad section has been applied.
     bool disableAds = true;
+    bool disableBanner = true;
     bool disableIntersitial = true;
-    // The pause after a full-screen ad.
+    bool disableRewareded = true;
+    // The interstitial pause runs: interstitial requests are ignored.
     bool waitInterstitialAds = false;
 
-    // Shows an interstitial unless advertising is off, a pause runs, or (with `isFrequency`) the
-    // configured chance says no; with no network loaded nothing is shown.
+    AdsModel* Data() const { return data; }
+    AdsNetA* NetAAds() const;
+    AdsNetB* NetBAds() const;
+    bool AutoShowBanner() const { return autoShowBanner; }
+    // Before the manager's first frame, to have no automatic banner.
+    void SetAutoShowBanner(bool on) { autoShowBanner = on; }
+    bool DisableAds() const { return disableAds; }
+    bool DisableBanner() const { return disableBanner; }
+    bool DisableIntersitial() const { return disableIntersitial; }
+    bool DisableRewareded() const { return disableRewareded; }
+    bool WaitInterstitialAds() const { return waitInterstitialAds; }
+
+    // `force` skips the disable flags.
+    void ShowBanner(bool force);
+    // Every adapter's banner, the first network's first.
+    void HideBanner();
+    // With `isFrequency`, only with the configured chance.
     void ShowInterstitial(bool isFrequency);
+    void ShowRewardVideo(const std::string& code);
+    bool IsReadyRewarded();
+    // The pause and the chance are not considered.
+    bool IsReadyIntersitital();
+    bool IsReadyBanner();
+
+    // The adapter for a network key (trimmed, lower-cased), or none.
+    IAds* GetAdsByName(const std::string& name) const;
+    IAds* GetAdsByArray(const std::vector<std::string>& arr) const;
+    IAds* GetAdsBanner(const std::vector<std::string>& arr) const;
+    // Both ask every adapter they pass over to load that format.
+    IAds* GetAdsInterstitial(const std::vector<std::string>& arr) const;
+    IAds* GetAdsRewardVideo(const std::vector<std::string>& arr) const;
+    void OnRequestAds();
+    void DelayToHandle(float dt, Action onComplete);
+
+  protected:
+    void OnInited() override;
+    void onStart() override;
+
+  private:
+    // Queued: takes effect at the next drain of the framework's main-thread queue.
+    void StartInterstitialPause();
+    void Record(const char* prefix, IAds& ads);
+    const std::vector<std::string>* Order(const std::vector<std::string> AdsModel::*order) const;
+
+    AdsModel* data = nullptr;
+    tr::Handle<AdsNetA> netAAds;
+    tr::Handle<AdsNetB> netBAds;
+    tr::Handle<IAds> myBanner;
+    tr::Handle<IAds> myInterstitial;
+    tr::Handle<IAds> myRewarded;
+    bool autoShowBanner = true;
+    unsigned pauseSerial_ = 0;  // only the latest pause may end it
 };
 
 }  // namespace InHouseSDK
