@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/AudioManager.h"
+#include "sdk/ads/SAdsManager.h"
+#include "GameWorld.h"
+
+namespace tap_race::testing {
+namespace {
+
+// The real chain on the shipped configuration: the mediation shows a simulated interstitial, its
+// adapter's events reach the game's audio, and the players fall silent until the ad closes.
+TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAfterIt) {
+    GameWorld world;
+    // The simulated networks answer from a worker thread after a real latency.
+    auto* ads = InHouseSDK::SAdsManager::Instance();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ads->IsReadyIntersitital() && std::chrono::steady_clock::now() < until) {
+        world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(ads->IsReadyIntersitital());
+    AudioManager& audio = *AudioManager::Instance();
+    const float music = audio.MusicdAudioSource->player().volume();
+    const float sound = audio.SoundAudioSource->player().volume();
+    ASSERT_GT(music, 0.0f);
+    ASSERT_GT(sound, 0.0f);
+
+    auto adOnScreen = [&] {
+        tr::GameObject* ad = world.engine.scene().findByName("SIM_AD_INTERSTITIAL");
+        return ad && ad->activeInHierarchy();
+    };
+    ads->ShowInterstitial(false);
+    for (int i = 0; i < 60 && !adOnScreen(); ++i) world.step();
+    ASSERT_TRUE(adOnScreen()) << "the simulated interstitial is shown";
+    world.step();
+    EXPECT_EQ(audio.MusicdAudioSource->player().volume(), 0.0f);
+    EXPECT_EQ(audio.SoundAudioSource->player().volume(), 0.0f);
+
+    for (int i = 0; i < 60 * 6 && adOnScreen(); ++i) world.step();  // headless ads close by themselves
+    ASSERT_FALSE(adOnScreen());
+    world.step(2);
+    EXPECT_FLOAT_EQ(audio.MusicdAudioSource->player().volume(), music);
+    EXPECT_FLOAT_EQ(audio.SoundAudioSource->player().volume(), sound);
+}
+
+}  // namespace
+}  // namespace tap_race::testing
