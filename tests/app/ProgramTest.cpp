@@ -149,3 +149,51 @@ TEST_F(Program, ADownloadedCopyInForceUpdateModeShowsOnlyTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProgramWithAds : public Program {
+protected:
+    // A downloaded copy of the shipped configuration with the ad section changed.
+    void downloadedCopy(int adsOn, int frequency) {
+        auto config = readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
+        ASSERT_FALSE(config.is_discarded());
+        config["AdsModel"]["IsOn"] = adsOn;
+        config["AdsModel"]["InterstitialFrequency"] = frequency;
+        fs::create_directories(dir / "data/data/config");
+        std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
+    }
+    bool onScreen(const nlohmann::json& dump, const std::string& name) {
+        const nlohmann::json* node = findNode(dump, name);
+        return node && (*node)["visible"].get<bool>();
+    }
+};
+
+TEST_F(ProgramWithAds, TheResultsShowAnInterstitialOnceTheAppWasOpenedMoreThanTwice) {
+    downloadedCopy(1, 100);
+    for (int start = 0; start < 2; ++start) ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    fs::path early = dir / "early.json", results = dir / "results.json";
+    // Third start: the setup popup, a 15-second match, the results' buttons at about 23.4 s.
+    Outcome r = run("--script " + script("at 2.5 dump " + early.string() + "\nat 3 press ButtonApply\n" +
+                                         "at 24.5 dump " + results.string() + "\nat 24.6 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(onScreen(readJson(early), "SIM_AD_BANNER")) << "the first banner, 2 s after start";
+    EXPECT_TRUE(onScreen(readJson(results), "SIM_AD_INTERSTITIAL"));
+}
+
+TEST_F(ProgramWithAds, WithAdsOffNothingShows) {
+    downloadedCopy(0, 100);
+    for (int start = 0; start < 2; ++start) ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    fs::path results = dir / "results.json";
+    Outcome r = run("--script " + script("at 3 press ButtonApply\nat 24.5 dump " + results.string() +
+                                         "\nat 24.6 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(results);
+    EXPECT_FALSE(onScreen(json, "SIM_AD_BANNER"));
+    EXPECT_FALSE(onScreen(json, "SIM_AD_INTERSTITIAL"));
+    EXPECT_TRUE(onScreen(json, "PopupOver")) << "the results are there all the same";
+}
+
+}  // namespace
