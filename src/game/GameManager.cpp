@@ -10,6 +10,7 @@
 #include "game/LevelManager.h"
 #include "game/UiSounds.h"
 #include "platform/engine/Log.h"
+#include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SManager.h"
 #include "sdk/services/SGameCenter.h"
 #include "ui/UIManager.h"
@@ -121,6 +122,15 @@ void GameManager::OnListen_ActiveGameCenter(const InHouseSDK::Payload&) {
     std::function<void()> pending = std::move(OnListenActiveCenter);
     OnListenActiveCenter = nullptr;
     if (pending) pending();
+}
+
+void GameManager::ShowAdsBanner(bool isShow) {
+    InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance();
+    if (!ads) return;
+    if (isShow)
+        ads->ShowBanner(false);
+    else
+        ads->HideBanner();
 }
 
 void GameManager::OnListen_RewardedVideoAds(const InHouseSDK::Payload&) {}

@@ -27,6 +27,9 @@ class GameManager : public InHouseSDK::SSingleton<GameManager> {
     void ReportScore(int score);
     // Opens the leaderboards, signing in first when needed.
     void ShowLeaderboard();
+    // The banner switch: shows or hides the mediation's banner (the game itself leaves the banner
+    // to the mediation).
+    void ShowAdsBanner(bool isShow);
 
     void OnListen_ActiveGameCenter(const InHouseSDK::Payload& val);
     void OnListen_RewardedVideoAds(const InHouseSDK::Payload& val);

@@ -10,6 +10,8 @@
 
 #include <sys/wait.h>
 
+#include "platform/prefs/SqlitePrefs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,21 +23,23 @@ struct Outcome {
 
 // Runs the real program, as a player or a test script would.
 class Program : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("tr-program-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    fs::path dir =
+        fs::temp_directory_path() / ("tr-program-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     int scripts = 0;
     Program() { fs::create_directories(dir); }
     ~Program() override { fs::remove_all(dir); }
 
     Outcome run(const std::string& args) {
-        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " + (dir / "data").string() +
-                              " " + args + " 2>&1";
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " +
+                              (dir / "data").string() + " " + args + " 2>&1";
         Outcome r{-1, {}};
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return r;
         char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+        while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
+            r.output.append(buf, n);
         int status = ::pclose(pipe);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
@@ -55,7 +59,8 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
         {"--bogus", "unknown flag --bogus"},
         {"--script " + (dir / "missing.txt").string(), "cannot read script"},
         {"--script " + script("at 0 quit\nat 1 jump\n").string(), "line 2: unknown command 'jump'"},
-        {"--scene Scenes/Sandbox --script " + script("at 0.1 press NoSuchButton\n").string(), "line 1: press NoSuchButton"},
+        {"--scene Scenes/Sandbox --script " + script("at 0.1 press NoSuchButton\n").string(),
+         "line 1: press NoSuchButton"},
     };
     for (auto& c : cases) {
         Outcome r = run(c.args);
@@ -66,9 +71,10 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
 
 TEST_F(Program, AScriptPressesWritesAScreenshotAndADump) {
     fs::path shot = dir / "out" / "frame.png", dump = dir / "out" / "scene.json";
-    Outcome r = run("--scene Scenes/Sandbox --script " + script("at 0.2 press ButtonTap\nat 0.5 screenshot " + shot.string() + "\nat 0.5 dump " +
-                                     dump.string() + "\nat 0.6 quit\n")
-                                  .string());
+    Outcome r = run("--scene Scenes/Sandbox --script " +
+                    script("at 0.2 press ButtonTap\nat 0.5 screenshot " + shot.string() + "\nat 0.5 dump " +
+                           dump.string() + "\nat 0.6 quit\n")
+                        .string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_GT(fs::file_size(shot), 1000u);
     std::ifstream in(dump);
@@ -113,7 +119,8 @@ TEST_F(Program, AMatchScoreReachesTheBoardAfterSigningInFromTheResults) {
                                          "at 7 tap 270 200\nat 7.1 tap 270 200\nat 7.2 tap 270 760\n"
                                          "at 24 press ButtonLeader\n"
                                          "at 25 press GAMES_SIGN_IN_OK\n"
-                                         "at 27 dump " + dump.string() + "\nat 27.1 quit\n")
+                                         "at 27 dump " +
+                                         dump.string() + "\nat 27.1 quit\n")
                                       .string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto json = readJson(dump);
@@ -129,15 +136,17 @@ TEST_F(Program, AMatchScoreReachesTheBoardAfterSigningInFromTheResults) {
 }
 
 TEST_F(Program, ADownloadedCopyInForceUpdateModeShowsOnlyTheDialog) {
-    auto shipped = readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
+    auto shipped =
+        readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
     ASSERT_FALSE(shipped.is_discarded());
     shipped["ForceUpdate"]["IsOn"] = 1;
     fs::create_directories(dir / "data/data/config");
     std::ofstream(dir / "data/data/config/config_app_remote-android.json") << shipped.dump();
     fs::path dump = dir / "force.json";
     // The back key, then a tap where the tutorial's play button lies under the dialog.
-    Outcome r = run("--script " +
-                    script("at 2 key escape\nat 3 tap 270 745\nat 4 dump " + dump.string() + "\nat 4.1 quit\n").string());
+    Outcome r = run(
+        "--script " +
+        script("at 2 key escape\nat 3 tap 270 745\nat 4 dump " + dump.string() + "\nat 4.1 quit\n").string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto json = readJson(dump);
     const nlohmann::json* dialog = findNode(json, "SDK_FOCRE_POPUP");
@@ -153,15 +162,19 @@ TEST_F(Program, ADownloadedCopyInForceUpdateModeShowsOnlyTheDialog) {
 namespace {
 
 class ProgramWithAds : public Program {
-protected:
+  protected:
     // A downloaded copy of the shipped configuration with the ad section changed.
     void downloadedCopy(int adsOn, int frequency) {
-        auto config = readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
+        auto config =
+            readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
         ASSERT_FALSE(config.is_discarded());
         config["AdsModel"]["IsOn"] = adsOn;
         config["AdsModel"]["InterstitialFrequency"] = frequency;
         fs::create_directories(dir / "data/data/config");
         std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
+        // Networks that answer at once: a headless run races through game time far faster than
+        // the default half-second latency of real time.
+        std::ofstream(dir / "data/ads-sim.json") << R"({"initDelay": 0, "latency": 0})";
     }
     bool onScreen(const nlohmann::json& dump, const std::string& name) {
         const nlohmann::json* node = findNode(dump, name);
@@ -171,7 +184,8 @@ protected:
 
 TEST_F(ProgramWithAds, TheResultsShowAnInterstitialOnceTheAppWasOpenedMoreThanTwice) {
     downloadedCopy(1, 100);
-    for (int start = 0; start < 2; ++start) ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    for (int start = 0; start < 2; ++start)
+        ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
     fs::path early = dir / "early.json", results = dir / "results.json";
     // Third start: the setup popup, a 15-second match, the results' buttons at about 23.4 s.
     Outcome r = run("--script " + script("at 2.5 dump " + early.string() + "\nat 3 press ButtonApply\n" +
@@ -184,16 +198,57 @@ TEST_F(ProgramWithAds, TheResultsShowAnInterstitialOnceTheAppWasOpenedMoreThanTw
 
 TEST_F(ProgramWithAds, WithAdsOffNothingShows) {
     downloadedCopy(0, 100);
-    for (int start = 0; start < 2; ++start) ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    for (int start = 0; start < 2; ++start)
+        ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
     fs::path results = dir / "results.json";
-    Outcome r = run("--script " + script("at 3 press ButtonApply\nat 24.5 dump " + results.string() +
-                                         "\nat 24.6 quit\n")
-                                      .string());
+    Outcome r =
+        run("--script " +
+            script("at 3 press ButtonApply\nat 24.5 dump " + results.string() + "\nat 24.6 quit\n").string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto json = readJson(results);
     EXPECT_FALSE(onScreen(json, "SIM_AD_BANNER"));
     EXPECT_FALSE(onScreen(json, "SIM_AD_INTERSTITIAL"));
     EXPECT_TRUE(onScreen(json, "PopupOver")) << "the results are there all the same";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Program, AThreePlayerMatchThroughTheSetupPopupEndsOnTheRightResults) {
+    ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);  // the tutorial's start
+    fs::path results = dir / "results.json";
+    // Zones of the 3-player board at 540x960: A across the top, B and C side by side below.
+    Outcome r = run("--script " + script("at 2.5 press TogglePlayers3\nat 2.7 press ToggleTime15\n"
+                                         "at 3 press ButtonApply\n"
+                                         "at 7 tap 270 240\n"
+                                         "at 7.1 tap 135 720\nat 7.2 tap 135 720\nat 7.3 tap 135 720\n"
+                                         "at 7.4 tap 405 720\nat 7.5 tap 405 720\n"
+                                         "at 25 dump " +
+                                         results.string() + "\nat 25.1 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(results);
+    auto textAt = [&](const std::string& path) -> std::string {
+        for (auto& node : json["nodes"])
+            if (node["path"].get<std::string>().size() >= path.size() &&
+                node["path"].get<std::string>().ends_with(path) && node.contains("text"))
+                return node["text"];
+        return "?";
+    };
+    EXPECT_EQ(textAt("StatusText"), "WINNER");
+    EXPECT_EQ(textAt("Rows/Row1/Name") + textAt("Rows/Row1/Score"), "B3");
+    EXPECT_EQ(textAt("Rows/Row2/Name") + textAt("Rows/Row2/Score"), "C2");
+    EXPECT_EQ(textAt("Rows/Row3/Name") + textAt("Rows/Row3/Score"), "A1");
+
+    auto prefs = tr::openSqlitePrefs(dir / "data");
+    EXPECT_EQ(prefs->getInt("PLAY_PREF_PLAYER_NUMB"), 3);
+    EXPECT_EQ(prefs->getInt("PLAY_PREF_TIME"), 15);
+    EXPECT_EQ(prefs->getInt("PLAY_PREF_LEADERBOARD_15"), 3) << "the top score, stored for its length";
+    std::ifstream events(dir / "data/analytics/events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), {});
+    for (const char* label : {"m_choose_player_3", "m_choose_time_15", "m_level_match_1"})
+        EXPECT_NE(all.find(label), std::string::npos) << label;
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "game/AudioManager.h"
-#include "sdk/ads/SAdsManager.h"
 #include "GameWorld.h"
+#include "game/AudioManager.h"
+#include "game/GameManager.h"
+#include "sdk/ads/SAdsManager.h"
 
 namespace tap_race::testing {
 namespace {
@@ -33,17 +34,40 @@ TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAf
         return ad && ad->activeInHierarchy();
     };
     ads->ShowInterstitial(false);
-    for (int i = 0; i < 60 && !adOnScreen(); ++i) world.step();
+    for (int i = 0; i < 60 && !adOnScreen(); ++i)
+        world.step();
     ASSERT_TRUE(adOnScreen()) << "the simulated interstitial is shown";
     world.step();
     EXPECT_EQ(audio.MusicdAudioSource->player().volume(), 0.0f);
     EXPECT_EQ(audio.SoundAudioSource->player().volume(), 0.0f);
 
-    for (int i = 0; i < 60 * 6 && adOnScreen(); ++i) world.step();  // headless ads close by themselves
+    for (int i = 0; i < 60 * 6 && adOnScreen(); ++i)
+        world.step();  // headless ads close by themselves
     ASSERT_FALSE(adOnScreen());
     world.step(2);
     EXPECT_FLOAT_EQ(audio.MusicdAudioSource->player().volume(), music);
     EXPECT_FLOAT_EQ(audio.SoundAudioSource->player().volume(), sound);
+}
+
+TEST(AdsSilenceTheGame, TheGameRootsBannerSwitchShowsAndHidesTheBanner) {
+    GameWorld world;
+    auto* ads = InHouseSDK::SAdsManager::Instance();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ads->IsReadyBanner() && std::chrono::steady_clock::now() < until) {
+        world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(ads->IsReadyBanner());
+    auto banner = [&] {
+        tr::GameObject* strip = world.engine.scene().findByName("SIM_AD_BANNER");
+        return strip && strip->activeInHierarchy();
+    };
+    GameManager::Instance()->ShowAdsBanner(true);
+    world.step(2);
+    EXPECT_TRUE(banner());
+    GameManager::Instance()->ShowAdsBanner(false);
+    world.step(2);
+    EXPECT_FALSE(banner());
 }
 
 }  // namespace
