@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/files/DamagedStore.h"
 #include "platform/prefs/MemoryPrefs.h"
 
 namespace tr {
@@ -31,9 +32,6 @@ constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
 
 // Another process holding the file gets this long before we give up on it.
 constexpr int kBusyTimeoutMs = 2000;
-// Files SQLite keeps beside the database; they travel with it when it is moved aside.
-constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
-constexpr int kMaxAsideAttempts = 1000;
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -44,31 +42,10 @@ struct FinalizeStmt {
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
-// A file that holds something other than our table is moved aside; a file we merely cannot use
-// right now (locked, disk full, no permission) is left alone, so nothing in it is lost.
 struct OpenError {
     bool damaged = false;
     std::string message;
 };
-
-bool isDamage(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_AUTH:
-        case SQLITE_PROTOCOL:
-            return false;
-        default:
-            return true;
-    }
-}
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -117,7 +94,7 @@ class SqlitePrefs final : public Prefs {
 
   private:
     OpenError failure(int rc, std::string_view what) const {
-        return {isDamage(rc),
+        return {isDamagedStore(rc),
                 std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc))};
     }
     bool prepare(const char* sql, Stmt& stmt, OpenError& error);
@@ -260,44 +237,6 @@ void SqlitePrefs::run(sqlite3_stmt* stmt, int bindResult, const std::string& wha
     sqlite3_reset(stmt);
 }
 
-bool present(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-fs::path withSuffix(fs::path path, std::string_view suffix) {
-    path += suffix;
-    return path;
-}
-
-// Renames the file (and its sidecars) to FILE.damaged-<unix time>, never over an earlier one.
-std::optional<fs::path> moveAside(const fs::path& file) {
-    std::string stamp = ".damaged-" + std::to_string(std::time(nullptr));
-    for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
-        fs::path target = withSuffix(file, stamp + (attempt > 1 ? "-" + std::to_string(attempt) : ""));
-        bool taken = present(target);
-        for (const char* sidecar : kSidecars)
-            taken = taken || present(withSuffix(target, sidecar));
-        if (taken) continue;
-
-        std::error_code ec;
-        fs::rename(file, target, ec);
-        if (ec) {
-            Log::error("prefs: cannot move " + file.string() + " aside: " + ec.message());
-            return std::nullopt;
-        }
-        for (const char* sidecar : kSidecars) {
-            fs::path from = withSuffix(file, sidecar);
-            if (!present(from)) continue;
-            fs::rename(from, withSuffix(target, sidecar), ec);
-            if (ec) Log::error("prefs: cannot move " + from.string() + " aside: " + ec.message());
-        }
-        return target;
-    }
-    Log::error("prefs: no free name to move " + file.string() + " aside");
-    return std::nullopt;
-}
-
 std::unique_ptr<Prefs> inMemory(const std::string& why) {
     Log::error("prefs: " + why + "; keeping values in memory for this run");
     return std::make_unique<MemoryPrefs>();
@@ -315,7 +254,7 @@ std::unique_ptr<Prefs> openOrRecover(const fs::path& folder) {
     if (!error.damaged) return inMemory("cannot open " + file.string() + " (" + error.message + ")");
 
     prefs.reset();  // closes the damaged file before it is renamed
-    std::optional<fs::path> aside = moveAside(file);
+    std::optional<fs::path> aside = moveDamagedAside(file, "prefs");
     if (!aside) return inMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
     Log::error("prefs: " + file.string() + " is damaged (" + error.message + "); moved aside to " +
                aside->string() + ", starting a fresh store");

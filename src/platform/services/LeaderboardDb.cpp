@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/files/DamagedStore.h"
 
 namespace tr {
 namespace fs = std::filesystem;
@@ -49,8 +50,6 @@ constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
 constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
 
 constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
-constexpr int kMaxAsideAttempts = 1000;
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -60,27 +59,6 @@ struct FinalizeStmt {
 };
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
-
-// A file holding something other than our tables is moved aside; one we merely cannot use right
-// now (locked, full disk, no permission) is left alone, so nothing in it is lost.
-bool isDamage(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_AUTH:
-        case SQLITE_PROTOCOL:
-            return false;
-        default:
-            return true;
-    }
-}
 
 struct OpenError {
     bool damaged = false;
@@ -93,44 +71,6 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return std::string(text, size_t(sqlite3_column_bytes(stmt, column)));
 }
 
-bool present(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-fs::path withSuffix(fs::path path, std::string_view suffix) {
-    path += suffix;
-    return path;
-}
-
-// Renames the file (and its sidecars) to FILE.damaged-<unix time>, never over an earlier one.
-std::optional<fs::path> moveAside(const fs::path& file) {
-    std::string stamp = ".damaged-" + std::to_string(std::time(nullptr));
-    for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
-        fs::path target = withSuffix(file, stamp + (attempt > 1 ? "-" + std::to_string(attempt) : ""));
-        bool taken = present(target);
-        for (const char* sidecar : kSidecars)
-            taken = taken || present(withSuffix(target, sidecar));
-        if (taken) continue;
-
-        std::error_code ec;
-        fs::rename(file, target, ec);
-        if (ec) {
-            Log::error("games: cannot move " + file.string() + " aside: " + ec.message());
-            return std::nullopt;
-        }
-        for (const char* sidecar : kSidecars) {
-            fs::path from = withSuffix(file, sidecar);
-            if (!present(from)) continue;
-            fs::rename(from, withSuffix(target, sidecar), ec);
-            if (ec) Log::error("games: cannot move " + from.string() + " aside: " + ec.message());
-        }
-        return target;
-    }
-    Log::error("games: no free name to move " + file.string() + " aside");
-    return std::nullopt;
-}
-
 }  // namespace
 
 struct LeaderboardDb::Impl {
@@ -138,7 +78,7 @@ struct LeaderboardDb::Impl {
     Db db;
 
     OpenError failure(int rc, std::string_view what) const {
-        return {isDamage(rc),
+        return {isDamagedStore(rc),
                 std::string(what) + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc))};
     }
 
@@ -270,7 +210,8 @@ std::unique_ptr<LeaderboardDb::Impl> openOrRecover(const fs::path& folder) {
     if (auto impl = tryOpen(file.string(), error)) return impl;
     if (!error.damaged) return inMemory("cannot open " + file.string() + " (" + error.message + ")");
 
-    std::optional<fs::path> aside = moveAside(file);  // the failed connection is already closed
+    std::optional<fs::path> aside =
+        moveDamagedAside(file, "games");  // the failed connection is already closed
     if (!aside) return inMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
     Log::error("games: " + file.string() + " is damaged (" + error.message + "); moved aside to " +
                aside->string() + ", starting a fresh one");
