@@ -18,6 +18,12 @@
 namespace tr {
 namespace {
 
+// A board's name on screen: ids are namespaced ("game.top.15s"), players read the last part.
+std::string boardLabel(const std::string& id) {
+    auto dot = id.rfind('.');
+    return dot == std::string::npos || dot + 1 >= id.size() ? id : id.substr(dot + 1);
+}
+
 constexpr int kMaxCount = 100;
 constexpr float kRowHeight = 80;
 constexpr float kRowGap = 8;
@@ -222,7 +228,7 @@ void SqliteGamesService::showLeaderboards(const std::vector<std::string>& boardI
     for (size_t i = 0; i < boards_.size(); ++i) {
         float from = float(i) / float(boards_.size()), to = float(i + 1) / float(boards_.size());
         GameObject& tab = column(tabs, kBoardTabPrefix + std::to_string(i + 1), from, to, 12);
-        games_ui::button(tab, boards_[i], games_ui::kRowColor, [weak, i] {
+        games_ui::button(tab, boardLabel(boards_[i]), games_ui::kRowColor, [weak, i] {
             if (auto self = weak.lock()) (*self)->showBoard(i);
         });
         if (Text* caption = tab.getComponentInChildren<Text>()) {
@@ -264,7 +270,7 @@ void SqliteGamesService::showBoard(size_t index) {
             if (Image* back = tab->getComponent<Image>())
                 back->setColor(i == index ? games_ui::kAccent : games_ui::kRowColor);
     if (GameObject* title = panel->find(kBoardTitle))
-        if (Text* text = title->getComponent<Text>()) text->setText(query.boardId);
+        if (Text* text = title->getComponent<Text>()) text->setText(boardLabel(query.boardId));
 
     if (!ok && index < boards_.size()) {
         games_ui::label(games_ui::row(*rows, "Empty", 0, 100, 0), "The scores cannot be read right now", 40,
