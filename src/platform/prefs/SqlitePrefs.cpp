@@ -12,12 +12,21 @@
 
 #include "platform/engine/Log.h"
 #include "platform/files/DamagedStore.h"
+#include "platform/files/SqliteStore.h"
 #include "platform/prefs/MemoryPrefs.h"
 
 namespace tr {
 namespace fs = std::filesystem;
 
 namespace {
+
+using sqlite::columnText;
+using sqlite::Db;
+using sqlite::kBusyTimeoutMs;
+using sqlite::kQuickCheck;
+using sqlite::kSynchronousFull;
+using sqlite::OpenError;
+using sqlite::Stmt;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT, value)";
@@ -27,31 +36,6 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteKey = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
-constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
-constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
-
-// Another process holding the file gets this long before we give up on it.
-constexpr int kBusyTimeoutMs = 2000;
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
-
-struct OpenError {
-    bool damaged = false;
-    std::string message;
-};
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    if (!text) return {};
-    return std::string(text, size_t(sqlite3_column_bytes(stmt, column)));
-}
 
 class SqlitePrefs final : public Prefs {
   public:

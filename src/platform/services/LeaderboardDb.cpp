@@ -9,11 +9,20 @@
 
 #include "platform/engine/Log.h"
 #include "platform/files/DamagedStore.h"
+#include "platform/files/SqliteStore.h"
 
 namespace tr {
 namespace fs = std::filesystem;
 
 namespace {
+
+using sqlite::columnText;
+using sqlite::Db;
+using sqlite::kBusyTimeoutMs;
+using sqlite::kQuickCheck;
+using sqlite::kSynchronousFull;
+using sqlite::OpenError;
+using sqlite::Stmt;
 
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS session(slot INTEGER PRIMARY KEY CHECK(slot = 1), player TEXT NOT NULL)",
@@ -46,30 +55,6 @@ constexpr const char* kUpsertProgress =
     "ON CONFLICT(player, id) DO UPDATE SET progress = excluded.progress WHERE excluded.progress > "
     "achievements.progress";
 constexpr const char* kSelectProgress = "SELECT id, progress FROM achievements WHERE player = ?1 ORDER BY id";
-constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
-constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
-
-constexpr int kBusyTimeoutMs = 2000;
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
-
-struct OpenError {
-    bool damaged = false;
-    std::string message;
-};
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    if (!text) return {};
-    return std::string(text, size_t(sqlite3_column_bytes(stmt, column)));
-}
 
 }  // namespace
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the SQLite-backed stores (preferences, leaderboards) share: owning handles for a connection
+// and a statement, the open-time settings, and reading a text column. Backend code only: this
+// header includes sqlite3.h and must not appear in a service's public header.
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace tr::sqlite {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStmt {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+
+// Why a store could not be opened, and whether the file itself is to blame.
+struct OpenError {
+    bool damaged = false;
+    std::string message;
+};
+
+constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
+// Every write reaches the disk before the call returns: a kill loses nothing that was set.
+constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
+// Another process holding the file gets this long before we give up on it.
+constexpr int kBusyTimeoutMs = 2000;
+
+inline std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (!text) return {};
+    return std::string(text, size_t(sqlite3_column_bytes(stmt, column)));
+}
+
+}  // namespace tr::sqlite
