@@ -43,6 +43,10 @@ struct SdlRenderer::Impl {
 
     bool videoStarted = false;
     SDL_Window* window = nullptr;
+    // A window draws into this texture and copies it to the screen, so the frame stays readable
+    // (screenshots) after it was shown; headless frames are the surface itself.
+    SDL_Texture* frame = nullptr;
+    Size frameTextureSize{0, 0};
     SDL_Surface* surface = nullptr;  // the frame when headless
     SDL_Renderer* renderer = nullptr;
     std::vector<Slot> textures;  // TextureId value - 1
@@ -67,6 +71,7 @@ struct SdlRenderer::Impl {
         textures.clear();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+        if (frame) SDL_DestroyTexture(frame);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -147,8 +152,10 @@ struct SdlRenderer::Impl {
             const int b = int(q);
             const int expected[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
             if (!std::equal(expected, expected + 6, ix.begin() + long(q / 4 * 6))) return false;
-            const Vec2 p0 = v[q].position, p1 = v[q + 1].position, p2 = v[q + 2].position, p3 = v[q + 3].position;
-            if (!same(p0.y, p1.y) || !same(p1.x, p2.x) || !same(p2.y, p3.y) || !same(p3.x, p0.x)) return false;
+            const Vec2 p0 = v[q].position, p1 = v[q + 1].position, p2 = v[q + 2].position,
+                       p3 = v[q + 3].position;
+            if (!same(p0.y, p1.y) || !same(p1.x, p2.x) || !same(p2.y, p3.y) || !same(p3.x, p0.x))
+                return false;
         }
         int w = 0, h = 0;
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -185,6 +192,31 @@ struct SdlRenderer::Impl {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return true;
+    }
+
+    // Points drawing at the kept frame, made (again) at the window's current size.
+    void targetFrame() {
+        if (!window || !SDL_RenderTargetSupported(renderer)) return;
+        SDL_SetRenderTarget(renderer, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (!frame || frameTextureSize.w != w || frameTextureSize.h != h) {
+            if (frame) SDL_DestroyTexture(frame);
+            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            frameTextureSize = {w, h};
+            if (frame) SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        }
+        if (frame) SDL_SetRenderTarget(renderer, frame);
+    }
+
+    // Reads from the kept frame whatever the renderer points at just now.
+    template <class Read>
+    int readFrame(Read&& read) {
+        SDL_Texture* current = SDL_GetRenderTarget(renderer);
+        if (frame && current != frame) SDL_SetRenderTarget(renderer, frame);
+        int rc = read();
+        if (frame && current != frame) SDL_SetRenderTarget(renderer, current);
+        return rc;
     }
 
     Size frameSize() const {
@@ -287,6 +319,7 @@ Size SdlRenderer::size() const {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    impl_->targetFrame();
     impl_->clips.clear();
     impl_->applyClip();
     SDL_Color c = toSdl(clear);
@@ -295,9 +328,14 @@ void SdlRenderer::beginFrame(Color clear) {
 }
 
 void SdlRenderer::endFrame() {
-    if (impl_->window)
+    if (impl_->window) {
+        if (impl_->frame) {
+            SDL_SetRenderTarget(impl_->renderer, nullptr);
+            SDL_RenderSetClipRect(impl_->renderer, nullptr);
+            SDL_RenderCopy(impl_->renderer, impl_->frame, nullptr, nullptr);
+        }
         SDL_RenderPresent(impl_->renderer);
-    else
+    } else
         SDL_RenderFlush(impl_->renderer);
 }
 
@@ -376,7 +414,10 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
     Size s = size();
     std::vector<std::uint8_t> pixels(std::size_t(s.w) * std::size_t(s.h) * 4);
     if (pixels.empty()) return pixels;
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), s.w * 4) != 0) {
+    int rc = impl_->readFrame([&] {
+        return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), s.w * 4);
+    });
+    if (rc != 0) {
         Log::error(std::string("frame cannot be read: ") + SDL_GetError());
         return {};
     }
@@ -388,7 +429,9 @@ Color SdlRenderer::pixelAt(int x, int y) {
     if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::clear();
     SDL_Rect one{x, y, 1, 1};
     std::uint8_t p[4] = {0, 0, 0, 0};
-    if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color::clear();
+    if (impl_->readFrame(
+            [&] { return SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4); }) != 0)
+        return Color::clear();
     return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -54,6 +54,12 @@ TEST(WindowRenderer, InvisibleDriverAskedForByNameGivesAWorkingWindow) {
     EXPECT_TRUE(near(renderer->pixelAt(100, 10), Color::black()));
     EXPECT_EQ(renderer->readPixels().size(), std::size_t(120 * 90 * 4));
     renderer->endFrame();
+    // Shown, and still readable: screenshots taken at the end of a frame see it.
+    EXPECT_TRUE(near(renderer->pixelAt(10, 10), Color{1, 0, 0, 1}));
+    EXPECT_TRUE(near(renderer->pixelAt(100, 10), Color::black()));
+    renderer->beginFrame(Color{0, 0, 1, 1});
+    renderer->endFrame();
+    EXPECT_TRUE(near(renderer->pixelAt(10, 10), Color{0, 0, 1, 1})) << "the next frame replaces it";
 }
 
 }  // namespace
