@@ -37,14 +37,26 @@ TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAf
     for (int i = 0; i < 60 && !adOnScreen(); ++i)
         world.step();
     ASSERT_TRUE(adOnScreen()) << "the simulated interstitial is shown";
-    world.step();
+    auto showBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.MusicdAudioSource->player().volume() != 0.0f && adOnScreen() &&
+           std::chrono::steady_clock::now() < showBy) {
+        world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(adOnScreen());
     EXPECT_EQ(audio.MusicdAudioSource->player().volume(), 0.0f);
     EXPECT_EQ(audio.SoundAudioSource->player().volume(), 0.0f);
 
     for (int i = 0; i < 60 * 6 && adOnScreen(); ++i)
         world.step();  // headless ads close by themselves
     ASSERT_FALSE(adOnScreen());
-    world.step(2);
+    // The close reaches the game through the network's thread and the main-thread queue.
+    auto closeBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.MusicdAudioSource->player().volume() != music &&
+           std::chrono::steady_clock::now() < closeBy) {
+        world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_FLOAT_EQ(audio.MusicdAudioSource->player().volume(), music);
     EXPECT_FLOAT_EQ(audio.SoundAudioSource->player().volume(), sound);
 }
@@ -62,12 +74,18 @@ TEST(AdsSilenceTheGame, TheGameRootsBannerSwitchShowsAndHidesTheBanner) {
         tr::GameObject* strip = world.engine.scene().findByName("SIM_AD_BANNER");
         return strip && strip->activeInHierarchy();
     };
+    auto stepUntil = [&](bool shown) {
+        auto by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (banner() != shown && std::chrono::steady_clock::now() < by) {
+            world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return banner() == shown;
+    };
     GameManager::Instance()->ShowAdsBanner(true);
-    world.step(2);
-    EXPECT_TRUE(banner());
+    EXPECT_TRUE(stepUntil(true));
     GameManager::Instance()->ShowAdsBanner(false);
-    world.step(2);
-    EXPECT_FALSE(banner());
+    EXPECT_TRUE(stepUntil(false));
 }
 
 }  // namespace
