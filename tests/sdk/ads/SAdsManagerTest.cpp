@@ -299,6 +299,8 @@ TEST_F(SAdsManagerTest, NetworkBInterstitialClosesAndReloads) {
 TEST_F(SAdsManagerTest, AFailedShowClearsTheLoadedFlagAndReloads) {
     ads.settingsA.showFailRate = 1;
     ads.settingsB.showFailRate = 1;
+    // A reload that takes a moment, so the cleared flag can be seen before the new ad arrives.
+    ads.settingsB.latency = 0.3;
     SAdsManager& m = ads.start(AdsConfig{.interOrder = R"(["netb"])", .rewardOrder = R"(["neta"])"});
     ASSERT_TRUE(ads.until([&] { return m.IsReadyIntersitital() && m.IsReadyRewarded(); }));
 
