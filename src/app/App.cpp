@@ -6,6 +6,7 @@
 
 #include "app/Sandbox.h"
 #include "foundation/FoundationComponents.h"
+#include "foundation/log/SLogger.h"
 #include "game/GameComponents.h"
 #include "sdk/SdkComponents.h"
 #include "ui/UiComponents.h"
@@ -30,7 +31,8 @@ uint64_t clockSeed() { return uint64_t(std::chrono::steady_clock::now().time_sin
 }  // namespace
 
 int App::run() {
-    Log::setEcho(flags_.verbose);
+    // The framework switches the platform log off at start; its logger still echoes with --verbose.
+    InHouseSDK::SLogger::SetEcho(flags_.verbose);
     EngineSettings settings;
     settings.headless = flags_.headless;
     settings.width = flags_.width;
