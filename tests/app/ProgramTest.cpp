@@ -252,3 +252,16 @@ TEST_F(Program, AThreePlayerMatchThroughTheSetupPopupEndsOnTheRightResults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, VerboseRunsEchoTheFrameworkLoggerToStandardError) {
+    Outcome quiet = run("--script " + script("at 1 quit\n").string());
+    Outcome verbose = run("--verbose --script " + script("at 1 quit\n").string());
+    ASSERT_EQ(quiet.code, 0);
+    ASSERT_EQ(verbose.code, 0);
+    EXPECT_EQ(quiet.output.find("[InHouseSDK]"), std::string::npos) << quiet.output;
+    EXPECT_NE(verbose.output.find("[InHouseSDK]"), std::string::npos) << verbose.output;
+}
+
+}  // namespace
