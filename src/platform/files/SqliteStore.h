@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tr::sqlite {
 
@@ -30,6 +31,14 @@ constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
 constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
 // Another process holding the file gets this long before we give up on it.
 constexpr int kBusyTimeoutMs = 2000;
+
+// Why `what` failed with `rc`, and whether that means the file is damaged.
+OpenError failure(sqlite3* db, int rc, std::string_view what);
+bool prepare(sqlite3* db, const char* sql, Stmt& stmt, OpenError& error);
+// Runs a statement to its end (schema, pragmas).
+bool runOnce(sqlite3* db, const char* sql, OpenError& error);
+// Opens (or creates) the store `name`, checks its integrity and makes every write durable.
+bool openChecked(const std::string& name, Db& db, OpenError& error);
 
 inline std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));

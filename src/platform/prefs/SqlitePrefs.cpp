@@ -22,9 +22,6 @@ namespace {
 
 using sqlite::columnText;
 using sqlite::Db;
-using sqlite::kBusyTimeoutMs;
-using sqlite::kQuickCheck;
-using sqlite::kSynchronousFull;
 using sqlite::OpenError;
 using sqlite::Stmt;
 
@@ -77,13 +74,10 @@ class SqlitePrefs final : public Prefs {
     void save() override {}
 
   private:
-    OpenError failure(int rc, std::string_view what) const {
-        return {isDamagedStore(rc),
-                std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc))};
+    OpenError failure(int rc, std::string_view what) const { return sqlite::failure(db_.get(), rc, what); }
+    bool prepare(const char* sql, Stmt& stmt, OpenError& error) {
+        return sqlite::prepare(db_.get(), sql, stmt, error);
     }
-    bool prepare(const char* sql, Stmt& stmt, OpenError& error);
-    bool runOnce(const char* sql, OpenError& error);
-    bool quickCheck(OpenError& error);
     bool load(OpenError& error);
     void loadRow(const std::string& key, const std::string& type, sqlite3_stmt* stmt);
     template <typename BindValue>
@@ -101,58 +95,9 @@ class SqlitePrefs final : public Prefs {
 };
 
 bool SqlitePrefs::open(OpenError& error) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);
-    if (rc != SQLITE_OK) {
-        error = failure(rc, "open");
-        return false;
-    }
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    return quickCheck(error) && runOnce(kSynchronousFull, error) && runOnce(kCreateTable, error) &&
-           prepare(kUpsert, upsert_, error) && prepare(kDeleteKey, deleteKey_, error) &&
-           prepare(kDeleteAll, deleteAll_, error) && load(error);
-}
-
-bool SqlitePrefs::prepare(const char* sql, Stmt& stmt, OpenError& error) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-    stmt.reset(raw);
-    if (rc != SQLITE_OK) {
-        error = failure(rc, sql);
-        return false;
-    }
-    return true;
-}
-
-bool SqlitePrefs::runOnce(const char* sql, OpenError& error) {
-    Stmt stmt;
-    if (!prepare(sql, stmt, error)) return false;
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        error = failure(rc, sql);
-        return false;
-    }
-    return true;
-}
-
-bool SqlitePrefs::quickCheck(OpenError& error) {
-    Stmt stmt;
-    if (!prepare(kQuickCheck, stmt, error)) return false;
-    int rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_ROW) {
-        error = failure(rc, kQuickCheck);
-        return false;
-    }
-    std::string verdict = columnText(stmt.get(), 0);
-    if (verdict != "ok") {
-        error = {true, "integrity check: " + verdict};
-        return false;
-    }
-    return true;
+    return sqlite::openChecked(file_.string(), db_, error) &&
+           sqlite::runOnce(db_.get(), kCreateTable, error) && prepare(kUpsert, upsert_, error) &&
+           prepare(kDeleteKey, deleteKey_, error) && prepare(kDeleteAll, deleteAll_, error) && load(error);
 }
 
 bool SqlitePrefs::load(OpenError& error) {

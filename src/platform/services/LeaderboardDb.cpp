@@ -18,9 +18,6 @@ namespace {
 
 using sqlite::columnText;
 using sqlite::Db;
-using sqlite::kBusyTimeoutMs;
-using sqlite::kQuickCheck;
-using sqlite::kSynchronousFull;
 using sqlite::OpenError;
 using sqlite::Stmt;
 
@@ -62,24 +59,12 @@ struct LeaderboardDb::Impl {
     std::string name;  // the file, or ":memory:"
     Db db;
 
-    OpenError failure(int rc, std::string_view what) const {
-        return {isDamagedStore(rc),
-                std::string(what) + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc))};
-    }
+    OpenError failure(int rc, std::string_view what) const { return sqlite::failure(db.get(), rc, what); }
 
     bool open(OpenError& error) {
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db.reset(raw);
-        if (rc != SQLITE_OK) {
-            error = failure(rc, "open");
-            return false;
-        }
-        sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        if (!quickCheck(error) || !runOnce(kSynchronousFull, error)) return false;
+        if (!sqlite::openChecked(name, db, error)) return false;
         for (const char* sql : kSchema)
-            if (!runOnce(sql, error)) return false;
+            if (!sqlite::runOnce(db.get(), sql, error)) return false;
         // Every statement compiles against the tables as found: a file whose tables have other
         // columns fails here, at open, rather than on the first score.
         for (const char* sql :
@@ -92,43 +77,7 @@ struct LeaderboardDb::Impl {
     }
 
     bool prepare(const char* sql, Stmt& stmt, OpenError& error) const {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
-        stmt.reset(raw);
-        if (rc != SQLITE_OK) {
-            error = failure(rc, sql);
-            return false;
-        }
-        return true;
-    }
-
-    bool runOnce(const char* sql, OpenError& error) const {
-        Stmt stmt;
-        if (!prepare(sql, stmt, error)) return false;
-        int rc;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            error = failure(rc, sql);
-            return false;
-        }
-        return true;
-    }
-
-    bool quickCheck(OpenError& error) const {
-        Stmt stmt;
-        if (!prepare(kQuickCheck, stmt, error)) return false;
-        int rc = sqlite3_step(stmt.get());
-        if (rc != SQLITE_ROW) {
-            error = failure(rc, kQuickCheck);
-            return false;
-        }
-        std::string verdict = columnText(stmt.get(), 0);
-        if (verdict != "ok") {
-            error = {true, "integrity check: " + verdict};
-            return false;
-        }
-        return true;
+        return sqlite::prepare(db.get(), sql, stmt, error);
     }
 
     // A statement for one use, its failure logged with `what`.

@@ -1,0 +1,68 @@
+#include "platform/files/SqliteStore.h"
+
+#include "platform/files/DamagedStore.h"
+
+namespace tr::sqlite {
+
+OpenError failure(sqlite3* db, int rc, std::string_view what) {
+    return {isDamagedStore(rc), std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+
+bool prepare(sqlite3* db, const char* sql, Stmt& stmt, OpenError& error) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    stmt.reset(raw);
+    if (rc != SQLITE_OK) {
+        error = failure(db, rc, sql);
+        return false;
+    }
+    return true;
+}
+
+bool runOnce(sqlite3* db, const char* sql, OpenError& error) {
+    Stmt stmt;
+    if (!prepare(db, sql, stmt, error)) return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        error = failure(db, rc, sql);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool quickCheck(sqlite3* db, OpenError& error) {
+    Stmt stmt;
+    if (!prepare(db, kQuickCheck, stmt, error)) return false;
+    int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) {
+        error = failure(db, rc, kQuickCheck);
+        return false;
+    }
+    std::string verdict = columnText(stmt.get(), 0);
+    if (verdict != "ok") {
+        error = {true, "integrity check: " + verdict};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool openChecked(const std::string& name, Db& db, OpenError& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) {
+        error = failure(db.get(), rc, "open");
+        return false;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return quickCheck(raw, error) && runOnce(raw, kSynchronousFull, error);
+}
+
+}  // namespace tr::sqlite
