@@ -7,6 +7,7 @@
 #include "sdk/core/SConstant.h"
 #include "sdk/core/STrim.h"
 #include "sdk/popups/SPopupEvents.h"
+#include "sdk/services/SNativeMobile.h"
 
 namespace InHouseSDK {
 
@@ -44,9 +45,10 @@ void ForceDialog::OnDownloadButton() {
     SAudioHook::PlayButton();
     if (!data) return;
     SPopupEvents::Record("s_force_download");
-    std::string url = STrim(data->AppUrl);
+    std::string url = SNativeMobile::SanitizeLinkUrl(data->AppUrl);
     if (url.empty()) {
-        tr::Log::warning("ForceDialog: the update address is blank; nothing to open");
+        tr::Log::error("ForceDialog: the update address is not a web or store link, not opened: \"" +
+                       data->AppUrl + "\"");
         return;
     }
     tr::NativeServices* services = tr::NativeServices::current();

@@ -100,12 +100,13 @@ std::string SNativeMobile::EscapeComponent(std::string_view text) {
     return out;
 }
 
-std::string SNativeMobile::SanitizeWebUrl(std::string_view raw) {
+std::string SNativeMobile::sanitizeUrl(std::string_view raw, bool storeLinks) {
     std::string url = trim(std::string(raw));
     size_t sep = url.find("://");
     if (sep == std::string::npos) return {};
     std::string scheme = tr::UrlOpener::allowedScheme(url.substr(0, sep + 1));
-    if (scheme != "http" && scheme != "https") return {};
+    bool web = scheme == "http" || scheme == "https";
+    if (!web && !(storeLinks && scheme == tr::UrlOpener::kStoreScheme)) return {};
     size_t hostStart = sep + 3;
     size_t hostEnd = url.find_first_of("/?#", hostStart);
     if (hostEnd == std::string::npos) hostEnd = url.size();
@@ -125,6 +126,14 @@ std::string SNativeMobile::SanitizeWebUrl(std::string_view raw) {
             appendEscaped(out, c);
     }
     return out;
+}
+
+std::string SNativeMobile::SanitizeWebUrl(std::string_view raw) {
+    return sanitizeUrl(raw, false);
+}
+
+std::string SNativeMobile::SanitizeLinkUrl(std::string_view raw) {
+    return sanitizeUrl(raw, true);
 }
 
 std::string SNativeMobile::GetAppUrl(const std::string& id) const {

@@ -94,8 +94,11 @@ class SNativeMobile : public tr::Component {
     // An http(s) link from outside data with every byte that does not belong in a link escaped;
     // empty when it is not a web link with a host.
     static std::string SanitizeWebUrl(std::string_view url);
+    // The same for a link that may also lead to the store app ("market://details?id=...").
+    static std::string SanitizeLinkUrl(std::string_view url);
 
   private:
+    static std::string sanitizeUrl(std::string_view url, bool storeLinks);
     const SDataModel* config() const;
     std::string title() const;
     std::string content() const;

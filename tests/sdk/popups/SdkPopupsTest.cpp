@@ -169,5 +169,36 @@ TEST_F(SdkPopupsTest, AForceDialogWithoutAnAddressHidesAtOnce) {
     }
 }
 
+TEST_F(SdkPopupsTest, TheUpdateButtonOpensOnlyWebAndStoreLinks) {
+    const struct {
+        const char* address;
+        const char* opened;  // null: refused
+    } cases[] = {
+        {"https://store.taprace.example/apps/x", "https://store.taprace.example/apps/x"},
+        {" http://store.taprace.example/a b ", "http://store.taprace.example/a%20b"},
+        {"market://details?id=com.partytap.taprace", "market://details?id=com.partytap.taprace"},
+        {"MARKET://details?id=x\"y", "market://details?id=x%22y"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"mailto:someone@taprace.example", nullptr},
+        {"intent://details#Intent;end", nullptr},
+        {"https://", nullptr},
+        {"store.taprace.example/apps/x", nullptr},
+    };
+    SManager& sdk = start();
+    sdk.ShowForceUpdate();
+    ForceDialog* dialog = sdk.pForce.get();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        dialog->Show(ForceUpdateModel{{}, c.address});
+        journal().clear();
+        dialog->OnDownloadButton();
+        Lines expected{"sound button", "label s_force_download"};
+        if (c.opened) expected.push_back(std::string("open ") + c.opened);
+        EXPECT_EQ(journal(), expected);
+    }
+}
+
 }  // namespace
 }  // namespace InHouseSDK::test
