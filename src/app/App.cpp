@@ -42,6 +42,7 @@ int App::run() {
 
     auto paths = std::make_unique<Paths>(Paths::resolve(
         flags_.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(flags_.dataDir)));
+    Log::openFile(paths->dataDir() / "logs");
     engine.setPrefs(openSqlitePrefs(paths->dataDir()));
     engine.setPaths(std::move(paths));
     engine.setHttp(std::make_unique<CurlHttp>(engine.mainThread()));

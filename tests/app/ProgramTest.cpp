@@ -265,3 +265,20 @@ TEST_F(Program, VerboseRunsEchoTheFrameworkLoggerToStandardError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, ErrorsReachStandardErrorAndTheLogFileWithoutVerbose) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/ads-sim.json") << "{ broken";
+    Outcome r = run("--script " + script("at 1 quit\n").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string error = "ads-sim.json is not a JSON object";
+    EXPECT_NE(r.output.find("[error] " + error), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[info]"), std::string::npos) << "informational lines stay quiet\n" << r.output;
+    std::ifstream in(dir / "data/logs/app.log");
+    std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(file.find("[error] " + error), std::string::npos) << file;
+}
+
+}  // namespace

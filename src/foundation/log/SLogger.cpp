@@ -115,8 +115,9 @@ void SLogger::FinalLog(Channel logChannel, Priority priority, std::string_view m
     std::string text = ContructFinalString(logChannel, priority, message, priority != Priority::FatalError);
     tr::LogLevel level = levelOf(priority);
     tr::Log::write(level, text);
-    // While the platform log is on, its own echo prints the line.
-    if (echo && !tr::Log::enabled()) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    // The platform log prints warnings and errors always, and informational lines while it is on.
+    if (echo && level == tr::LogLevel::Info && !tr::Log::enabled())
+        std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
     OnLogEvent& onLog = OnLog();
     if (onLog.HasSubscribers()) onLog.Raise(logChannel, priority, text);
 }

@@ -56,10 +56,11 @@ class SLogger : public SSingletonBasic<SLogger> {
 
     static OnLogEvent& OnLog();
 
-    // The platform log, which the framework switches off at start; OnLog subscribers hear lines either way.
+    // The platform log's switch, which the framework turns off at start: it silences informational
+    // lines only. OnLog subscribers hear every line either way.
     static void SetPlatformLogEnabled(bool on);
     static bool IsPlatformLogEnabled();
-    // Desktop --verbose: every logger line also goes to standard error, once, even while the
+    // Desktop --verbose: informational logger lines also go to standard error, once, even while the
     // platform log is off. Also switches the platform log's own echo.
     static void SetEcho(bool on);
 

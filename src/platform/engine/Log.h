@@ -1,7 +1,9 @@
 #pragma once
-// The platform log: where engine and backend failures are written. It can be switched off
-// (the framework does at start), and sinks can be added for consoles and tests.
+// The platform log: where engine and backend failures are written. Warnings and errors always reach
+// standard error, the log file and the sinks; the switch (which the framework turns off at start)
+// only silences informational lines.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,11 +21,16 @@ public:
     static void error(std::string_view message) { write(LogLevel::Error, message); }
     static void write(LogLevel level, std::string_view message);
 
-    // When off, nothing reaches stderr or the sinks.
+    // When off, informational lines go nowhere; warnings and errors still go everywhere.
     static void setEnabled(bool on);
     static bool enabled();
-    // Mirror lines to standard error (desktop --verbose, and always for errors while enabled).
+    // Informational lines to standard error too (desktop --verbose).
     static void setEcho(bool on);
+
+    // Every line from now on also goes to a bounded, rotated file in FOLDER (the data folder's
+    // logs/). False, and said on standard error, when no file can be written there.
+    static bool openFile(const std::filesystem::path& folder);
+    static void closeFile();
 
     // Returns an id for removeSink.
     static int addSink(Sink sink);
