@@ -18,7 +18,8 @@
 namespace ui_test {
 
 inline std::filesystem::path templatesDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "templates";
+    // Not __FILE__: with a shared compiler cache it is relative to the build folder.
+    return std::filesystem::path(TR_TESTS_SOURCE_DIR) / "ui" / "templates";
 }
 
 class LogCatcher {

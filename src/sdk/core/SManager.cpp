@@ -97,6 +97,8 @@ void SManager::onDestroy() {
         }
     }
     routines_.clear();
+    // The switch is process-wide: a later start (or the next test) must not inherit a silenced log.
+    if (silencedLog_) SLogger::SetPlatformLogEnabled(true);
     SSingleton<SManager>::onDestroy();
 }
 
@@ -106,6 +108,7 @@ void SManager::OnInited() {
     if (SDataManager::HasInstance()) IsRated = SDataManager::Instance()->IsDoneRatedApp();
     // From here on only the logger's subscribers see the framework's lines.
     SLogger::SetPlatformLogEnabled(false);
+    silencedLog_ = true;
     CreateSDKContainer();
 
     SDataModel* config = Data();

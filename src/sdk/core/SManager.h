@@ -123,6 +123,7 @@ class SManager : public SSingleton<SManager> {
     void StartSuggestDownloads();
 
     std::vector<Routine> routines_;
+    bool silencedLog_ = false;  // this manager turned the platform log's informational lines off
 };
 
 }  // namespace InHouseSDK

@@ -76,6 +76,23 @@ TEST_F(SManagerTest, InitialisationBuildsTheFrameworkInOrder) {
     EXPECT_EQ(SDataManager::Instance()->GetOpenAppCount(), 1) << "initialisation runs once";
 }
 
+TEST_F(SManagerTest, WhileItRunsOnlyInformationalLinesAreSilencedAndItsEndRestoresThem) {
+    std::vector<std::pair<tr::LogLevel, std::string>> heard;
+    int sink = tr::Log::addSink([&](tr::LogLevel level, const std::string& line) { heard.emplace_back(level, line); });
+    world.start();
+    ASSERT_FALSE(SLogger::IsPlatformLogEnabled());
+    heard.clear();
+    tr::Log::info("chatter");
+    tr::Log::warning("a warning");
+    tr::Log::error("an error");
+    EXPECT_EQ(heard, (std::vector<std::pair<tr::LogLevel, std::string>>{{tr::LogLevel::Warning, "a warning"},
+                                                                        {tr::LogLevel::Error, "an error"}}));
+    // The switch is process-wide: whatever runs after this framework must not inherit it.
+    world.stop();
+    EXPECT_TRUE(SLogger::IsPlatformLogEnabled());
+    tr::Log::removeSink(sink);
+}
+
 TEST_F(SManagerTest, TheRatedFlagIsReadAfterTheConfigurationsOneTimeReset) {
     world.configure(Config{.isClearRate = 1});
     world.start(false);
