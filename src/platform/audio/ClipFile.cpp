@@ -6,7 +6,7 @@
 namespace tr {
 namespace {
 
-constexpr const char* kClipExtensions[] = {".wav", ".ogg"};
+constexpr const char* kClipExtensions[] = {".wav", ".ogg", ".mp3"};
 
 bool isFile(const std::filesystem::path& p) {
     std::error_code ec;

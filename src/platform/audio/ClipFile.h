@@ -1,5 +1,5 @@
 #pragma once
-// Finding the file behind a clip path: as given, else with .wav or .ogg added.
+// Finding the file behind a clip path: as given, else with .wav, .ogg or .mp3 added.
 
 #include <string>
 

@@ -1,11 +1,10 @@
 #include "platform/crypto/Rijndael.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <string>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace tr {
 namespace {
@@ -176,7 +175,7 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes) {
 }
 
 Rijndael::~Rijndael() {
-    OPENSSL_cleanse(roundKeys_.data(), sizeof(roundKeys_));
+    secureWipe(roundKeys_.data(), sizeof(roundKeys_));
 }
 
 void Rijndael::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
@@ -193,7 +192,7 @@ void Rijndael::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
     shiftRows(s, nb_, false);
     addRoundKey(s, &roundKeys_[nr_ * nb_], nb_);
     std::copy_n(s.begin(), blockSize(), out);
-    OPENSSL_cleanse(s.data(), s.size());
+    secureWipe(s.data(), s.size());
 }
 
 void Rijndael::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
@@ -210,7 +209,7 @@ void Rijndael::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
     subBytes(s, nb_, kInvSbox);
     addRoundKey(s, &roundKeys_[0], nb_);
     std::copy_n(s.begin(), blockSize(), out);
-    OPENSSL_cleanse(s.data(), s.size());
+    secureWipe(s.data(), s.size());
 }
 
 Bytes Rijndael::encryptCbc(std::span<const std::uint8_t> plain, std::span<const std::uint8_t> iv) const {

@@ -1,58 +1,84 @@
 #include "platform/services/SimAdWorker.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
 namespace tr {
 
-SimAdWorker::SimAdWorker() : thread_([this] { run(); }) {}
+struct SimAdWorker::Impl {
+    using Clock = std::chrono::steady_clock;
 
-SimAdWorker::~SimAdWorker() {
-    {
-        std::lock_guard guard(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
+    Impl() : thread([this] { run(); }) {}
 
-void SimAdWorker::post(double delaySeconds, Task task) {
-    auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(delaySeconds < 0 ? 0 : delaySeconds));
-    {
-        std::lock_guard guard(mutex_);
-        if (stopping_) return;
-        tasks_.emplace(std::make_pair(due, next_++), std::move(task));
+    ~Impl() {
+        {
+            std::lock_guard guard(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
     }
-    wake_.notify_all();
-}
 
-void SimAdWorker::run() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-        if (tasks_.empty()) {
-            wake_.wait(lock);
-            continue;
+    void post(double delaySeconds, Task task) {
+        auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(delaySeconds < 0 ? 0 : delaySeconds));
+        {
+            std::lock_guard guard(mutex);
+            if (stopping) return;
+            tasks.emplace(std::make_pair(due, next++), std::move(task));
         }
-        auto first = tasks_.begin();
-        if (first->first.first > Clock::now()) {
-            wake_.wait_until(lock, first->first.first);
-            continue;
-        }
-        Task task = std::move(first->second);
-        tasks_.erase(first);
-        lock.unlock();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            Log::error(std::string("simulated ad network: a callback failed: ") + e.what());
-        } catch (...) {
-            Log::error("simulated ad network: a callback failed");
-        }
-        lock.lock();
+        wake.notify_all();
     }
-}
+
+    void run() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            if (tasks.empty()) {
+                wake.wait(lock);
+                continue;
+            }
+            auto first = tasks.begin();
+            if (first->first.first > Clock::now()) {
+                wake.wait_until(lock, first->first.first);
+                continue;
+            }
+            Task task = std::move(first->second);
+            tasks.erase(first);
+            lock.unlock();
+            try {
+                task();
+            } catch (const std::exception& e) {
+                Log::error(std::string("simulated ad network: a callback failed: ") + e.what());
+            } catch (...) {
+                Log::error("simulated ad network: a callback failed");
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::map<std::pair<Clock::time_point, std::uint64_t>, Task> tasks;
+    std::uint64_t next = 0;
+    bool stopping = false;
+    std::thread thread;  // last: starts once the rest is ready
+};
+
+SimAdWorker::SimAdWorker() : impl_(std::make_unique<Impl>()) {}
+
+SimAdWorker::~SimAdWorker() = default;
+
+void SimAdWorker::post(double delaySeconds, Task task) { impl_->post(delaySeconds, std::move(task)); }
+
+bool SimAdWorker::onWorkerThread() const { return std::this_thread::get_id() == impl_->thread.get_id(); }
 
 }  // namespace tr

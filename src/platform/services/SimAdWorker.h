@@ -1,15 +1,10 @@
 #pragma once
 // The thread a simulated ad network answers on: tasks run in the order of their due time (then of
-// posting), after a delay in real seconds. Stopping drops the tasks not yet due.
+// posting), after a delay in real seconds. Stopping drops the tasks not yet due. In the browser,
+// which gives a page no threads of its own, the "thread" is the page's timers on the main thread.
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <thread>
-#include <utility>
+#include <memory>
 
 namespace tr {
 
@@ -24,18 +19,13 @@ class SimAdWorker {
 
     // Any thread.
     void post(double delaySeconds, Task task);
-    bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // True inside a task.
+    bool onWorkerThread() const;
+
+    struct Impl;  // the thread or the timers, beside each backend
 
   private:
-    using Clock = std::chrono::steady_clock;
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::map<std::pair<Clock::time_point, std::uint64_t>, Task> tasks_;
-    std::uint64_t next_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;  // last: starts once the rest is ready
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace tr

@@ -104,6 +104,22 @@ TEST_F(Mixer, ManyPlayersAndOneShotsGetChannels) {
     EXPECT_TRUE(again->isPlaying());
 }
 
+// The shipped music is MP3, found under its bare clip path like a WAV, and it plays.
+TEST_F(Mixer, PlaysTheShippedMp3Music) {
+    MixerAudio audio(TR_ASSETS_SOURCE_DIR);
+    ASSERT_TRUE(audio.deviceOpen());
+    for (const char* track : {"Audios/music_1", "Audios/music_2", "Audios/music_3"}) {
+        ClipId music = audio.loadClip(track);
+        ASSERT_TRUE(music.valid()) << track;
+        auto player = audio.createPlayer();
+        player->setClip(music);
+        player->setLoop(true);
+        player->play();
+        EXPECT_TRUE(player->isPlaying()) << track;
+        player->stop();
+    }
+}
+
 TEST_F(Mixer, MissingOrBrokenClipIsANoOp) {
     MixerAudio audio(dir.string());
     int errors = 0;
