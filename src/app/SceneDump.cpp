@@ -16,7 +16,7 @@ namespace {
 
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-void dumpNode(Engine& engine, GameObject& node, nlohmann::json& out) {
+void dumpNode(Engine& engine, GameObject& node, float scale, Vec2 offset, nlohmann::json& out) {
     nlohmann::json n;
     n["path"] = node.path();
     n["name"] = node.name();
@@ -27,7 +27,8 @@ void dumpNode(Engine& engine, GameObject& node, nlohmann::json& out) {
     if (auto* s = node.getComponent<Selectable>()) interactable = s->isInteractable();
     n["interactable"] = interactable;
     Rect r = screenRect(node, engine.screenSize());
-    n["rect"] = {round3(r.x), round3(r.y), round3(r.w), round3(r.h)};
+    n["rect"] = {round3(r.x * scale + offset.x), round3(r.y * scale + offset.y), round3(r.w * scale),
+                 round3(r.h * scale)};
     nlohmann::json components = nlohmann::json::array(), handlers = nlohmann::json::array();
     for (auto& c : node.components()) {
         if (c->destroying()) continue;
@@ -42,7 +43,7 @@ void dumpNode(Engine& engine, GameObject& node, nlohmann::json& out) {
     if (auto* s = node.getComponent<Slider>()) n["value"] = round3(s->value());
     if (auto* t = node.getComponent<Toggle>()) n["isOn"] = t->isOn();
     out.push_back(std::move(n));
-    for (GameObject* child : node.children()) dumpNode(engine, *child, out);
+    for (GameObject* child : node.children()) dumpNode(engine, *child, scale, offset, out);
 }
 
 }  // namespace
@@ -67,12 +68,12 @@ Rect screenRect(const GameObject& node, Vec2 screen) {
     return {minX, screen.y - maxY, maxX - minX, maxY - minY};
 }
 
-nlohmann::json dumpScene(Engine& engine) {
+nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {
     nlohmann::json nodes = nlohmann::json::array();
-    for (GameObject* root : engine.scene().roots()) dumpNode(engine, *root, nodes);
+    for (GameObject* root : engine.scene().roots()) dumpNode(engine, *root, scale, offset, nodes);
     Vec2 screen = engine.screenSize();
     return {{"time", round3(float(engine.time().time()))},
-            {"screen", {int(screen.x), int(screen.y)}},
+            {"screen", {int(std::lround(screen.x * scale)), int(std::lround(screen.y * scale))}},
             {"nodes", std::move(nodes)}};
 }
 

@@ -21,6 +21,8 @@ bool isVisible(const GameObject& node);
 // The node's bounding box in screen pixels (origin top left, y down).
 Rect screenRect(const GameObject& node, Vec2 screen);
 
-nlohmann::json dumpScene(Engine& engine);
+// Rectangles and the screen size in screen pixels; a page passes its CSS pixels per screen pixel
+// and the canvas's place on the page, so a rectangle's centre is where a touch lands on the node.
+nlohmann::json dumpScene(Engine& engine, float scale = 1, Vec2 offset = {});
 
 }  // namespace tr

@@ -1,5 +1,6 @@
 #include "game/Area.h"
 
+#include "game/AudioManager.h"
 #include "game/LevelManager.h"
 #include "platform/engine/Log.h"
 
@@ -43,6 +44,7 @@ void Area::OnClickedItem(UserArea* v) {
     LevelManager* level = LevelManager::Instance();
     if (!v || !level || level->State != GameState::In_Game) return;
     v->IncreaseCounter();
+    if (AudioManager::HasInstance()) AudioManager::Instance()->Vibrate();
 }
 
 void Area::Describe(tr::ComponentInfo<Area>& info) {

@@ -4,7 +4,9 @@
 
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
+#include "game/Constant.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Vibration.h"
 #include "sdk/core/SConstant.h"
 
 namespace tap_race {
@@ -285,6 +287,18 @@ void AudioManager::SwitchMusicState() {
         MuteMusic(true);
 }
 
+bool AudioManager::IsVibrateOn() const {
+    return engine().prefs().getInt(Constant::PLAY_PREF_VIBRATE, 1) == 1;
+}
+
+void AudioManager::SwitchVibrateState() {
+    engine().prefs().setInt(Constant::PLAY_PREF_VIBRATE, IsVibrateOn() ? 0 : 1);
+}
+
+void AudioManager::Vibrate() {
+    if (IsVibrateOn()) tr::Vibration::pulse();
+}
+
 // ---------------------------------------------------------------- ads
 
 void AudioManager::OnListen_AdsInterShowing(const InHouseSDK::Payload&) {
@@ -349,6 +363,7 @@ void AudioManager::Describe(tr::ComponentInfo<AudioManager>& info) {
     info.handler("SwitchState", &AudioManager::SwitchState)
         .handler("SwitchSoundState", &AudioManager::SwitchSoundState)
         .handler("SwitchMusicState", &AudioManager::SwitchMusicState)
+        .handler("SwitchVibrateState", &AudioManager::SwitchVibrateState)
         .handler("Mute", &AudioManager::Mute)
         .handler("Unmute", &AudioManager::Unmute);
 }

@@ -64,6 +64,11 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     void SwitchState();
     void SwitchSoundState();
     void SwitchMusicState();
+    // The tap buzz, switched and stored beside the sound switches.
+    bool IsVibrateOn() const;
+    void SwitchVibrateState();
+    // A short buzz for a counted tap, when switched on.
+    void Vibrate();
 
     // The framework bus's ad events.
     void OnListen_AdsInterShowing(const InHouseSDK::Payload& val);

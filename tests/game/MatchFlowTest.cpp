@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "foundation/bus/ListenerManager.h"
+#include "game/AudioManager.h"
 #include "game/Constant.h"
 #include "game/GameWorld.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/services/Vibration.h"
 
 namespace tap_race {
 namespace {
@@ -252,6 +254,42 @@ TEST(MatchFlow, NoLayoutForThePlayerCountGivesTopScoreZeroAndStillEnds) {
     world.runTo(20.0);
     EXPECT_EQ(world.level().State, GameState::End);
     EXPECT_FALSE(world.engine.prefs().hasKey(std::string(Constant::PLAY_PREF_LEADERBOARD) + "15"));
+}
+
+}  // namespace
+}  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+// A counted tap buzzes the phone unless the player switched the buzz off; the switch is stored.
+TEST(MatchFlow, CountedTapsBuzzWhileTheBuzzIsOn) {
+    struct Case {
+        const char* stored;  // PLAY_PREF_VIBRATE before the start; "" for none
+        int switches;        // SwitchVibrateState calls before the match
+        long buzzes;         // of one tap in the countdown, two in play and one after the time-out
+        int storedAfter;
+    };
+    for (Case c : {Case{"", 0, 2, 1}, Case{"1", 1, 0, 0}, Case{"0", 0, 0, 0}, Case{"0", 1, 2, 1}}) {
+        testing::GameWorld world([&](tr::Prefs& prefs) {
+            if (*c.stored) prefs.setInt(Constant::PLAY_PREF_VIBRATE, c.stored[0] - '0');
+        });
+        for (int i = 0; i < c.switches; ++i) AudioManager::Instance()->SwitchVibrateState();
+        long before = tr::Vibration::pulsesAsked();
+        world.startMatch(2, 15);
+        world.runTo(1.0);
+        world.tapZone(0);
+        world.runTo(5.0);
+        world.tapZone(0);
+        world.tapZone(1);
+        world.runTo(6.0);
+        world.runTo(18.6);
+        world.tapZone(1);
+        world.runTo(20.0);
+        EXPECT_EQ(tr::Vibration::pulsesAsked() - before, c.buzzes) << "stored '" << c.stored << "'";
+        EXPECT_EQ(world.engine.prefs().getInt(Constant::PLAY_PREF_VIBRATE, 1), c.storedAfter);
+        EXPECT_EQ(AudioManager::Instance()->IsVibrateOn(), c.storedAfter == 1);
+    }
 }
 
 }  // namespace
