@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -172,9 +173,6 @@ class ProgramWithAds : public Program {
         config["AdsModel"]["InterstitialFrequency"] = frequency;
         fs::create_directories(dir / "data/data/config");
         std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
-        // Networks that answer at once: a headless run races through game time far faster than
-        // the default half-second latency of real time.
-        std::ofstream(dir / "data/ads-sim.json") << R"({"initDelay": 0, "latency": 0})";
     }
     bool onScreen(const nlohmann::json& dump, const std::string& name) {
         const nlohmann::json* node = findNode(dump, name);
@@ -194,6 +192,43 @@ TEST_F(ProgramWithAds, TheResultsShowAnInterstitialOnceTheAppWasOpenedMoreThanTw
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(onScreen(readJson(early), "SIM_AD_BANNER")) << "the first banner, 2 s after start";
     EXPECT_TRUE(onScreen(readJson(results), "SIM_AD_INTERSTITIAL"));
+}
+
+TEST_F(ProgramWithAds, AScriptedFourPlayerMatchWithAdsRepeatsByteForByte) {
+    downloadedCopy(1, 100);
+    for (int start = 0; start < 2; ++start)
+        ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    // Four zones at 540x960: A and B on top, C and D below; a banner from 2 s, an interstitial on
+    // the results.
+    const char* zones[] = {"135 240", "405 240", "135 720", "405 720"};
+    const std::string order = "0123021303200213012330120";
+    std::string taps;
+    for (size_t i = 0; i < order.size(); ++i)
+        taps += "at " + std::to_string(7 + double(i) * 0.25) + " tap " + zones[order[i] - '0'] + "\n";
+    std::vector<std::string> dumps[2];
+    for (int run_ = 0; run_ < 2; ++run_) {
+        fs::path data = dir / ("copy" + std::to_string(run_));
+        fs::copy(dir / "data", data, fs::copy_options::recursive);
+        std::string text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n" + taps;
+        for (double at : {2.2, 6.0, 12.5, 23.0, 24.5, 27.0}) {
+            fs::path out = dir / ("dump-" + std::to_string(run_) + "-" + std::to_string(int(at * 10)) + ".json");
+            text += "at " + std::to_string(at) + " dump " + out.string() + "\n";
+            dumps[run_].push_back(out.string());
+        }
+        text += "at 27.1 quit\n";
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --data-dir " + data.string() +
+                              " --script " + script(text).string() + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    for (size_t i = 0; i < dumps[0].size(); ++i) {
+        SCOPED_TRACE(dumps[0][i]);
+        std::ifstream a(dumps[0][i]), b(dumps[1][i]);
+        std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == second) << "the runs differ";
+    }
+    EXPECT_TRUE(onScreen(readJson(dumps[0][0]), "SIM_AD_BANNER"));
+    EXPECT_TRUE(onScreen(readJson(dumps[0][4]), "SIM_AD_INTERSTITIAL"));
 }
 
 TEST_F(ProgramWithAds, WithAdsOffNothingShows) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "GameWorld.h"
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
@@ -15,13 +12,10 @@ namespace {
 // adapter's events reach the game's audio, and the players fall silent until the ad closes.
 TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAfterIt) {
     GameWorld world;
-    // The simulated networks answer from a worker thread after a real latency.
+    // The simulated networks answer from a worker thread after a latency in game time.
     auto* ads = InHouseSDK::SAdsManager::Instance();
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ads->IsReadyIntersitital() && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 600 && !ads->IsReadyIntersitital(); ++i)
         world.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     ASSERT_TRUE(ads->IsReadyIntersitital());
     AudioManager& audio = *AudioManager::Instance();
     const float music = audio.MusicdAudioSource->player().volume();
@@ -37,12 +31,8 @@ TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAf
     for (int i = 0; i < 60 && !adOnScreen(); ++i)
         world.step();
     ASSERT_TRUE(adOnScreen()) << "the simulated interstitial is shown";
-    auto showBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (audio.MusicdAudioSource->player().volume() != 0.0f && adOnScreen() &&
-           std::chrono::steady_clock::now() < showBy) {
+    for (int i = 0; i < 60 && audio.MusicdAudioSource->player().volume() != 0.0f && adOnScreen(); ++i)
         world.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     ASSERT_TRUE(adOnScreen());
     EXPECT_EQ(audio.MusicdAudioSource->player().volume(), 0.0f);
     EXPECT_EQ(audio.SoundAudioSource->player().volume(), 0.0f);
@@ -51,12 +41,8 @@ TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAf
         world.step();  // headless ads close by themselves
     ASSERT_FALSE(adOnScreen());
     // The close reaches the game through the network's thread and the main-thread queue.
-    auto closeBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (audio.MusicdAudioSource->player().volume() != music &&
-           std::chrono::steady_clock::now() < closeBy) {
+    for (int i = 0; i < 60 && audio.MusicdAudioSource->player().volume() != music; ++i)
         world.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_FLOAT_EQ(audio.MusicdAudioSource->player().volume(), music);
     EXPECT_FLOAT_EQ(audio.SoundAudioSource->player().volume(), sound);
 }
@@ -64,22 +50,16 @@ TEST(AdsSilenceTheGame, BothPlayersAreMutedWhileAnInterstitialShowsAndComeBackAf
 TEST(AdsSilenceTheGame, TheGameRootsBannerSwitchShowsAndHidesTheBanner) {
     GameWorld world;
     auto* ads = InHouseSDK::SAdsManager::Instance();
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ads->IsReadyBanner() && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 600 && !ads->IsReadyBanner(); ++i)
         world.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     ASSERT_TRUE(ads->IsReadyBanner());
     auto banner = [&] {
         tr::GameObject* strip = world.engine.scene().findByName("SIM_AD_BANNER");
         return strip && strip->activeInHierarchy();
     };
     auto stepUntil = [&](bool shown) {
-        auto by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (banner() != shown && std::chrono::steady_clock::now() < by) {
+        for (int i = 0; i < 600 && banner() != shown; ++i)
             world.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         return banner() == shown;
     };
     GameManager::Instance()->ShowAdsBanner(true);

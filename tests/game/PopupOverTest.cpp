@@ -213,6 +213,7 @@ TEST(Results, HintShowsUntilThePreviewIsFirstHeldAndNeverAfter) {
     auto* dim = over->getComponent<tr::Image>();
     float dimAlpha = dim->color().a;
     int clicks = world.sounds("sound_clickbutton");
+    world.log.labels.clear();  // the first banner's, 2 s after the start
 
     world.ui.input().pointerDown(7, world.ui.events().screenCentre(*over->imgSearch));
     world.step();

@@ -1,7 +1,8 @@
 #pragma once
 // The engine room of a simulated ad network, shared by both SDK-like fronts: a start that
 // completes after a delay, loads that fill or fail after a latency, the draws for both, and the
-// ads on screen. Answers come on its own worker thread, as a real network's would.
+// ads on screen. Answers come on its own worker thread, as a real network's would; headless, its
+// delays count in game time, so that a run repeats exactly on any machine.
 
 #include <atomic>
 #include <functional>
@@ -63,6 +64,7 @@ class SimAdNetwork {
     std::mt19937 rng_;
     Handle<GameObject> banner_;
     Handle<SimAdScreen> screen_;
+    int clockHook_ = 0;
     SimAdWorker worker_;  // last: joined first, before what its tasks use goes away
 };
 

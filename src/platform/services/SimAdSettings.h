@@ -15,10 +15,11 @@ enum class SimAdFailure { NoFill, NetworkError, InvalidRequest, InternalError };
 std::string_view simAdFailureName(SimAdFailure failure);
 
 struct SimAdSettings {
-    double initDelay = 0.2;                       // real seconds until the network reports itself started
+    // Delays are real seconds in a window and game seconds headless.
+    double initDelay = 0.2;                       // seconds until the network reports itself started
     bool initFails = false;                       // the start reports a failure instead
     double fillRate = 1.0;                        // 0..1, the share of loads that bring an ad
-    double latency = 0.5;                         // real seconds from a load to its answer
+    double latency = 0.5;                         // seconds from a load to its answer
     SimAdFailure failure = SimAdFailure::NoFill;  // what an unfilled load reports
     double showFailRate = 0.0;                    // 0..1, the share of shows of a loaded ad that fail
     double autoClose = 3.0;       // headless: game seconds until a full-screen ad closes by itself

@@ -22,20 +22,35 @@ EM_JS(int, trWorkerSetTimer, (void* impl, double ms), {
 EM_JS(void, trWorkerClearTimer, (int timer), { clearTimeout(timer); });
 
 struct SimAdWorker::Impl {
+    Impl(Clock kind, double start) : clock(kind), gameNow(start) {}
     ~Impl() {
         if (timer) trWorkerClearTimer(timer);
     }
 
+    // Milliseconds: the page's clock, or the game clock's reading.
+    double now() const { return clock == Clock::Game ? gameNow * 1000.0 : emscripten_get_now(); }
+
     void post(double delaySeconds, Task task) {
-        double due = emscripten_get_now() + (delaySeconds > 0 ? delaySeconds * 1000.0 : 0.0);
+        double due = now() + (delaySeconds > 0 ? delaySeconds * 1000.0 : 0.0);
         tasks.emplace(std::make_pair(due, next++), std::move(task));
-        arm();
+        if (clock == Clock::Real) arm();
+    }
+
+    void advanceTo(double seconds) {
+        if (clock != Clock::Game) return;
+        if (seconds > gameNow) gameNow = seconds;
+        runDue();
     }
 
     // The timer fired: runs what is due, then waits for the next.
     void due() {
         timer = 0;
-        while (!tasks.empty() && tasks.begin()->first.first <= emscripten_get_now()) {
+        runDue();
+        arm();
+    }
+
+    void runDue() {
+        while (!tasks.empty() && tasks.begin()->first.first <= now()) {
             Task task = std::move(tasks.begin()->second);
             tasks.erase(tasks.begin());
             running = true;
@@ -48,7 +63,6 @@ struct SimAdWorker::Impl {
             }
             running = false;
         }
-        arm();
     }
 
     void arm() {
@@ -60,6 +74,8 @@ struct SimAdWorker::Impl {
         timer = trWorkerSetTimer(this, first - emscripten_get_now());
     }
 
+    const Clock clock;
+    double gameNow;
     std::map<std::pair<double, std::uint64_t>, Task> tasks;
     std::uint64_t next = 0;
     int timer = 0;
@@ -71,12 +87,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trSimAdWorkerDue(void* impl) {
     static_cast<SimAdWorker::Impl*>(impl)->due();
 }
 
-SimAdWorker::SimAdWorker() : impl_(std::make_unique<Impl>()) {}
+SimAdWorker::SimAdWorker(Clock clock, double start) : impl_(std::make_unique<Impl>(clock, start)) {}
 
 SimAdWorker::~SimAdWorker() = default;
 
 void SimAdWorker::post(double delaySeconds, Task task) { impl_->post(delaySeconds, std::move(task)); }
 
 bool SimAdWorker::onWorkerThread() const { return impl_->running; }
+
+void SimAdWorker::advanceTo(double now) { impl_->advanceTo(now); }
 
 }  // namespace tr

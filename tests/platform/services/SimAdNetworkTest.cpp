@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -96,14 +95,12 @@ class SimAdNetworkTest : public ::testing::Test {
         s.latency = 0;
         return s;
     }
+    // Frames until `done` holds, for at most ten seconds of game time: headless, the networks'
+    // delays count in game time, so nothing here waits for the machine.
     bool until(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (int frame = 0; frame < 600 && !done(); ++frame)
             engine.step();
-        }
-        return true;
+        return done();
     }
     size_t count() { return rec.got().size(); }
     GameObject* root(const std::string& name) {
@@ -159,6 +156,35 @@ TEST_F(SimAdNetworkTest, AnswersWaitForTheStartAndTheLatency) {
     EXPECT_EQ(count(), 2u) << "not answered within a frame";
     ASSERT_TRUE(until([&] { return count() == 3; }));
     EXPECT_EQ(rec.got()[2], "loaded inter");
+}
+
+TEST_F(SimAdNetworkTest, HeadlessAnswersComeAtTheirGameMomentOnTheWorkerThread) {
+    const struct {
+        double initDelay, latency;
+    } cases[] = {{0.2, 0.5}, {0, 1.0}, {0.5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.initDelay) + " " + std::to_string(c.latency));
+        Recorder heard;
+        SimAdSettings s = fast();
+        s.initDelay = c.initDelay;
+        s.latency = c.latency;
+        SimAdNetworkB net(engine, s);
+        auto framesUntil = [&](size_t lines) {
+            int frames = 0;
+            while (heard.got().size() < lines && frames < 600) {
+                engine.step();
+                ++frames;
+            }
+            return frames;
+        };
+        auto framesFor = [](double seconds) { return int(seconds * 60 + 0.5); };
+        net.initialize("1", false, &heard);
+        EXPECT_NEAR(framesUntil(1), std::max(framesFor(c.initDelay), 1), 1);
+        net.load("inter", &heard);
+        EXPECT_NEAR(framesUntil(2), std::max(framesFor(c.latency), 1), 1);
+        EXPECT_EQ(heard.got(), (std::vector<std::string>{"init", "loaded inter"}));
+        EXPECT_EQ(heard.offMain, 2);
+    }
 }
 
 TEST_F(SimAdNetworkTest, AFailedStartIsReported) {

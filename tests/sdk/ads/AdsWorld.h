@@ -147,15 +147,12 @@ class AdsWorld {
         w->events_.push_back(line);
     }
 
-    // Frames until `done` holds, for at most two real seconds (the networks answer on their thread).
+    // Frames until `done` holds, for at most ten seconds of game time (headless, the networks'
+    // delays count in game time).
     bool until(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (int frame = 0; frame < 600 && !done(); ++frame)
             world.step();
-        }
-        return true;
+        return done();
     }
 
     // Without the banner's, which network A sends whenever its banner loads.
