@@ -19,6 +19,17 @@ int64_t Time::unixMillis() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t Time::wallMillis() const {
+    if (!wallSet_) return unixMillis();
+    return wallBase_ + int64_t((realTime_ - wallBaseReal_) * 1000.0 + 0.5);
+}
+
+void Time::setWallClock(int64_t unixMillis) {
+    wallSet_ = true;
+    wallBase_ = unixMillis;
+    wallBaseReal_ = realTime_;
+}
+
 LocalDateTime Time::localNow() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};

@@ -26,6 +26,12 @@ public:
     static int64_t unixMillis();
     static LocalDateTime localNow();
 
+    // This engine's wall clock in milliseconds since the Unix epoch: the system clock, or a set
+    // moment that then runs on with the frame loop's real time (a fixed clock for tests and scripts).
+    int64_t wallMillis() const;
+    void setWallClock(int64_t unixMillis);
+    void useSystemClock() { wallSet_ = false; }
+
     // Called by the frame loop with the real length of the frame.
     void advance(double realDelta, bool paused);
 
@@ -33,6 +39,9 @@ private:
     double time_ = 0, realTime_ = 0, deltaPrecise_ = 0;
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     uint64_t frames_ = 0;
+    bool wallSet_ = false;
+    int64_t wallBase_ = 0;      // the set moment
+    double wallBaseReal_ = 0;   // the real time when it was set
 };
 
 }  // namespace tr
