@@ -27,6 +27,55 @@ SDL_Color toSdl(Color c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
+// The software rasteriser samples outside a picture drawn as a large turned or swollen triangle,
+// so such a picture goes to it as a grid of cells no longer than this along an edge, and cells
+// wholly off the frame are left out.
+constexpr float kMaxCellSide = 64.0f;
+constexpr int kMaxCells = 64;
+
+SDL_Vertex bilinear(const SDL_Vertex (&c)[4], float u, float v) {
+    auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
+    auto at = [&](auto get) {
+        return mix(mix(get(c[0]), get(c[1]), u), mix(get(c[3]), get(c[2]), u), v);
+    };
+    SDL_Vertex out = c[0];
+    out.position = {at([](const SDL_Vertex& x) { return x.position.x; }),
+                    at([](const SDL_Vertex& x) { return x.position.y; })};
+    out.tex_coord = {at([](const SDL_Vertex& x) { return x.tex_coord.x; }),
+                     at([](const SDL_Vertex& x) { return x.tex_coord.y; })};
+    return out;
+}
+
+// `corners` in order around the quad (all of one colour). Empty when nothing is on the frame.
+void gridOf(const SDL_Vertex (&corners)[4], float width, float height, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    auto length = [](const SDL_FPoint& a, const SDL_FPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    float across = std::max(length(corners[0].position, corners[1].position),
+                            length(corners[3].position, corners[2].position));
+    float down = std::max(length(corners[0].position, corners[3].position),
+                          length(corners[1].position, corners[2].position));
+    int nu = std::clamp(int(std::ceil(across / kMaxCellSide)), 1, kMaxCells);
+    int nv = std::clamp(int(std::ceil(down / kMaxCellSide)), 1, kMaxCells);
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            SDL_Vertex cell[4] = {bilinear(corners, float(i) / nu, float(j) / nv),
+                                  bilinear(corners, float(i + 1) / nu, float(j) / nv),
+                                  bilinear(corners, float(i + 1) / nu, float(j + 1) / nv),
+                                  bilinear(corners, float(i) / nu, float(j + 1) / nv)};
+            bool left = true, right = true, above = true, below = true;
+            for (const SDL_Vertex& v : cell) {
+                left = left && v.position.x < 0;
+                right = right && v.position.x > width;
+                above = above && v.position.y < 0;
+                below = below && v.position.y > height;
+            }
+            if (left || right || above || below) continue;
+            for (int k : {0, 1, 2, 0, 2, 3})
+                out.push_back(cell[k]);
+        }
+    }
+}
+
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out;
     if (SDL_IntersectRect(&a, &b, &out)) return out;
@@ -54,6 +103,7 @@ struct SdlRenderer::Impl {
     std::unordered_map<int, TextureId> cornerMasks;
     QuadMesh mesh;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> cells;  // a large picture cut into small cells
     // The software renderer truncates vertex positions to whole pixels; rounding them first keeps
     // shapes from shifting up and left by a pixel.
     bool snapVertices = false;
@@ -366,8 +416,19 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         out.push_back(
             SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
     const auto& indices = impl_->mesh.indices();
-    if (SDL_RenderGeometry(impl_->renderer, texture, out.data(), int(out.size()), indices.data(),
-                           int(indices.size())) != 0 &&
+    int rc = 0;
+    if (texture && !mask && out.size() == 4) {
+        Size frame = impl_->frameSize();
+        SDL_Vertex corners[4] = {out[0], out[1], out[2], out[3]};
+        gridOf(corners, float(frame.w), float(frame.h), impl_->cells);
+        if (impl_->cells.empty()) return;
+        rc = SDL_RenderGeometry(impl_->renderer, texture, impl_->cells.data(), int(impl_->cells.size()),
+                                nullptr, 0);
+    } else {
+        rc = SDL_RenderGeometry(impl_->renderer, texture, out.data(), int(out.size()), indices.data(),
+                                int(indices.size()));
+    }
+    if (rc != 0 &&
         !impl_->reportedDrawFailure) {
         impl_->reportedDrawFailure = true;
         Log::error(std::string("drawing failed: ") + SDL_GetError());

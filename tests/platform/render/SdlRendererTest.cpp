@@ -223,3 +223,35 @@ TEST(HeadlessRenderer, RefusesAnUnusableSize) {
 
 }  // namespace
 }  // namespace tr
+
+namespace tr {
+namespace {
+
+// A picture swollen far past the frame and turned (a bursting gift box) covers the frame with its
+// own colours and nothing else, at every size and angle.
+TEST_F(HeadlessFrame, ASwollenTurnedPictureDrawsOnlyItsOwnPixels) {
+    const int side = 16;
+    std::vector<std::uint8_t> green(side * side * 4, 0);
+    for (int i = 0; i < side * side; ++i)
+        green[size_t(i) * 4 + 1] = green[size_t(i) * 4 + 3] = 255;
+    TextureId texture = renderer->createTexture(side, side, green);
+    const struct {
+        float half, degrees;
+    } cases[] = {{40, 3}, {400, 7}, {4000, -10}, {12000, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.half);
+        renderer->beginFrame(kBackground);
+        Affine turn = Affine::translate({kSide / 2.0f, kSide / 2.0f}) * Affine::rotateDegrees(c.degrees);
+        Quad q = Quad::fromRect({-c.half, -c.half, 2 * c.half, 2 * c.half}, turn, Color::white());
+        q.texture = texture;
+        renderer->drawQuad(q);
+        int wrong = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                wrong += !near(at(x, y), Color{0, 1, 0, 1});
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tr
