@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/RewardPreview.h"
 #include "app/Sandbox.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/log/SLogger.h"
@@ -56,6 +57,7 @@ int App::run() {
     InHouseSDK::registerSdkComponents(engine.components());
     tap_race::registerGameComponents(engine.components());
     engine.components().add<Sandbox>("Sandbox");
+    engine.components().add<RewardPreview>("RewardPreview");
     return flags_.headless ? runHeadless(engine) : runWindow(engine);
 }
 

@@ -6,14 +6,21 @@
 
 namespace tap_race {
 
+namespace {
+
+void playEffect(SoundGame sound) {
+    // Before the game has set its audio up there is nothing to play through.
+    if (AudioManager* audio = AudioManager::Instance(); audio && audio->IsInited()) audio->PlaySound(sound, 0);
+}
+
+}  // namespace
+
 void connectUiSounds() {
-    auto click = [] {
-        // Before the game has set its audio up there is nothing to play through.
-        if (AudioManager* audio = AudioManager::Instance(); audio && audio->IsInited())
-            audio->PlaySound(SoundGame::Sound_Button, 0);
-    };
+    auto click = [] { playEffect(SoundGame::Sound_Button); };
     UIScaleButton::SetClickSound(click);
     InHouseSDK::SAudioHook::ButtonSound = click;  // the framework's dialogs
+    InHouseSDK::SAudioHook::UnboxRewardSound = [] { playEffect(SoundGame::Sound_Unbox_Reward); };
+    InHouseSDK::SAudioHook::GetRewardSound = [] { playEffect(SoundGame::Sound_GetReward); };
 }
 
 }  // namespace tap_race

@@ -5,7 +5,9 @@
 #include "sdk/core/SContainer.h"
 #include "sdk/core/SDKBasePopup.h"
 #include "sdk/core/ToastMessage.h"
+#include "sdk/popups/DailyReward.h"
 #include "sdk/popups/ForceDialog.h"
+#include "sdk/popups/GetRewardPopup.h"
 #include "sdk/popups/InfoPopup.h"
 #include "sdk/popups/RatePopUp.h"
 
@@ -20,6 +22,8 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<RatePopUp>("RatePopUp");
     registry.add<InfoPopup>("InfoPopup");
     registry.add<ForceDialog>("ForceDialog");
+    registry.add<GetRewardPopup>("GetRewardPopup");
+    registry.add<DailyReward>("DailyReward");
 }
 
 }  // namespace InHouseSDK

@@ -7,15 +7,23 @@
 
 namespace InHouseSDK {
 
-void SAudioHook::PlayButton() {
-    if (!ButtonSound) return;
+namespace {
+
+void play(const std::function<void()>& hook, const char* what) {
+    if (!hook) return;
     try {
-        ButtonSound();
+        hook();
     } catch (const std::exception& e) {
-        tr::Log::error(std::string("framework button sound failed: ") + e.what());
+        tr::Log::error(std::string("framework ") + what + " sound failed: " + e.what());
     } catch (...) {
-        tr::Log::error("framework button sound failed");
+        tr::Log::error(std::string("framework ") + what + " sound failed");
     }
 }
+
+}  // namespace
+
+void SAudioHook::PlayButton() { play(ButtonSound, "button"); }
+void SAudioHook::PlayUnboxReward() { play(UnboxRewardSound, "unbox reward"); }
+void SAudioHook::PlayGetReward() { play(GetRewardSound, "get reward"); }
 
 }  // namespace InHouseSDK
