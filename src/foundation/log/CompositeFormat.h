@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/NumberText.h"
+
 namespace InHouseSDK {
 
 std::string FormatCompositeTexts(std::string_view pattern, std::span<const std::string> args);
@@ -24,6 +26,8 @@ std::string FormatArgument(const V& value) {
         return std::string(1, value);
     } else if constexpr (std::is_enum_v<V>) {
         return std::to_string(std::underlying_type_t<V>(value));
+    } else if constexpr (std::is_floating_point_v<V>) {
+        return tr::shortestText(double(value));
     } else if constexpr (std::is_arithmetic_v<V>) {
         char buffer[64];
         auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -6,38 +6,37 @@
 
 namespace InHouseSDK {
 
+std::shared_ptr<const OnLogEvent::List> OnLogEvent::current() const {
+    std::lock_guard lock(mutex_);
+    return list_;
+}
+
 int OnLogEvent::Subscribe(OnLogFunc subscriber) {
     int id = nextId_++;
     if (!subscriber) return id;
-    std::shared_ptr<const List> seen = list_.load();
-    std::shared_ptr<const List> next;
-    do {
-        auto grown = std::make_shared<List>(seen ? *seen : List{});
-        grown->push_back({id, subscriber});
-        next = std::move(grown);
-    } while (!list_.compare_exchange_weak(seen, next));
+    std::lock_guard lock(mutex_);
+    auto grown = std::make_shared<List>(list_ ? *list_ : List{});
+    grown->push_back({id, std::move(subscriber)});
+    list_ = std::move(grown);
     return id;
 }
 
 bool OnLogEvent::Unsubscribe(int id) {
-    std::shared_ptr<const List> seen = list_.load();
-    std::shared_ptr<const List> next;
-    do {
-        if (!seen) return false;
-        auto shrunk = std::make_shared<List>(*seen);
-        if (std::erase_if(*shrunk, [id](const Entry& e) { return e.id == id; }) == 0) return false;
-        next = std::move(shrunk);
-    } while (!list_.compare_exchange_weak(seen, next));
+    std::lock_guard lock(mutex_);
+    if (!list_) return false;
+    auto shrunk = std::make_shared<List>(*list_);
+    if (std::erase_if(*shrunk, [id](const Entry& e) { return e.id == id; }) == 0) return false;
+    list_ = std::move(shrunk);
     return true;
 }
 
 bool OnLogEvent::HasSubscribers() const {
-    std::shared_ptr<const List> list = list_.load();
+    std::shared_ptr<const List> list = current();
     return list && !list->empty();
 }
 
 void OnLogEvent::Raise(Channel channel, Priority priority, const std::string& message) const {
-    std::shared_ptr<const List> list = list_.load();
+    std::shared_ptr<const List> list = current();
     if (!list) return;
     for (const Entry& e : *list) {
         try {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ class OnLogEvent {
     };
     using List = std::vector<Entry>;
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    // Swapped whole under the lock and read by copying the pointer, so a raise never holds it.
+    std::shared_ptr<const List> current() const;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
     std::atomic<int> nextId_{1};
 };
 

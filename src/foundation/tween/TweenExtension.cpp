@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/NumberText.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -14,10 +15,14 @@ namespace {
 
 template <class V>
 std::string decimal(V value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    if (error != std::errc()) return {};
-    return std::string(buffer, end);
+    if constexpr (std::is_floating_point_v<V>) {
+        return tr::shortestText(value);
+    } else {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        if (error != std::errc()) return {};
+        return std::string(buffer, end);
+    }
 }
 
 // A tween from an explicit start (so every loop begins there too) that writes through the converter

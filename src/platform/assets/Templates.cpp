@@ -38,7 +38,10 @@ struct Templates::Build {
         }
         if (!j.is_object()) return fail(nodePath, "rect must be an object or \"stretch\"");
         FieldContext ctx{r.gameObject(), {}};
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            // Named references, not a structured binding: the lambda below captures `value`.
+            const std::string& key = item.key();
+            const Json& value = item.value();
             Vec2 v;
             bool ok = true;
             auto vec = [&] { return FieldCodec<Vec2>::read(value, ctx, v); };

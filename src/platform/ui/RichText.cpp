@@ -1,7 +1,8 @@
 #include "platform/ui/RichText.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "platform/engine/NumberText.h"
 
 namespace tr {
 namespace {
@@ -31,9 +32,9 @@ std::string_view unquote(std::string_view v) {
 std::optional<float> parseSize(std::string_view v, float current) {
     bool percent = !v.empty() && v.back() == '%';
     if (percent) v.remove_suffix(1);
-    float n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc{} || end != v.data() + v.size()) return std::nullopt;
+    std::optional<float> parsed = parseFloat(v);
+    if (!parsed) return std::nullopt;
+    float n = *parsed;
     float size = percent ? current * n / 100.0f : n;
     if (!(size > 0 && size <= kMaxTagSize)) return std::nullopt;
     return size;

@@ -1,6 +1,6 @@
 #include "sdk/core/AES.h"
 
-#include <bit>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -135,7 +135,8 @@ using Bits = std::conditional_t<
 
 template <class T>
 Bytes littleEndian(T value) {
-    auto bits = std::bit_cast<Bits<T>>(value);
+    Bits<T> bits = 0;
+    std::memcpy(&bits, &value, sizeof(T));
     Bytes out(sizeof(T));
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<uint8_t>(bits >> (8 * i));
@@ -150,7 +151,9 @@ T fromLittleEndian(const Bytes& plain, std::string_view operation) {
     Bits<T> bits = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bits |= static_cast<Bits<T>>(Bits<T>(plain[i]) << (8 * i));
-    return std::bit_cast<T>(bits);
+    T value;
+    std::memcpy(&value, &bits, sizeof(T));
+    return value;
 }
 
 template <class T>
