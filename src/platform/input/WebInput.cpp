@@ -1,0 +1,169 @@
+#include "platform/input/WebInput.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cctype>
+
+// clang-format off
+// The back gesture leaves our history entry: it is counted and a new entry put back.
+EM_JS(void, trWatchBack, (), {
+    if (Module.trBackWatched) return;
+    Module.trBackWatched = true;
+    Module.trBackPresses = 0;
+    history.pushState({ tapRace: true }, "");
+    window.addEventListener("popstate", () => {
+        Module.trBackPresses++;
+        history.pushState({ tapRace: true }, "");
+    });
+});
+
+EM_JS(int, trTakeBackPresses, (), {
+    const n = Module.trBackPresses || 0;
+    Module.trBackPresses = 0;
+    return n;
+});
+// clang-format on
+
+namespace tr {
+namespace {
+
+enum Phase { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto* self = static_cast<WebInput*>(user);
+    int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kDown
+                : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
+                : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kUp
+                                                     : kCancel;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (t.isChanged) self->touch(phase, t.identifier, double(t.targetX), double(t.targetY));
+    }
+    return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEUP ? kUp : kMove;
+    static_cast<WebInput*>(user)->mouse(phase, double(e->targetX), double(e->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    std::string name = WebInput::keyName(e->key);
+    if (name.empty()) return EM_FALSE;
+    static_cast<WebInput*>(user)->key(type == EMSCRIPTEN_EVENT_KEYDOWN, name, e->repeat);
+    // Letters still reach a focused text field; the page keeps its own keys (reload, zoom).
+    return name == "space" || name == "backspace" || name == "tab" || name == "escape";
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebInput*>(user)->visibility(e->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::WebInput(Input& input, std::string canvas) : input_(input), canvas_(std::move(canvas)) {
+    const char* c = canvas_.c_str();
+    emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse);
+    // Moves and ups anywhere on the page, so a drag that leaves the canvas still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    trWatchBack();
+}
+
+WebInput::~WebInput() {
+    const char* c = canvas_.c_str();
+    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+WebInput::PageEvents WebInput::poll() {
+    for (int n = trTakeBackPresses(); n > 0; --n)
+        input_.pressKey("back");
+    PageEvents events;
+    events.hidden = hidden_;
+    hidden_.reset();
+    return events;
+}
+
+int WebInput::fingerPointer(long identifier, bool create) {
+    if (auto it = fingers_.find(identifier); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // Ids stay below the ones scripted taps use, and are never reused while the page lives.
+    int id = nextFinger_++;
+    if (nextFinger_ >= Input::kTapPointerBase) nextFinger_ = 1;
+    fingers_.emplace(identifier, id);
+    return id;
+}
+
+void WebInput::touch(int phase, long identifier, double x, double y) {
+    Vec2 at{float(x) * scale_, float(y) * scale_};
+    int id = fingerPointer(identifier, phase == kDown);
+    if (id < 0) return;
+    switch (phase) {
+        case kDown: input_.pointerDown(id, at); break;
+        case kMove: input_.pointerMove(id, at); break;
+        case kUp:
+            input_.pointerUp(id, at);
+            fingers_.erase(identifier);
+            break;
+        default:
+            input_.pointerCancel(id);
+            fingers_.erase(identifier);
+            break;
+    }
+}
+
+void WebInput::mouse(int phase, double x, double y) {
+    Vec2 at{float(x) * scale_, float(y) * scale_};
+    if (phase == kDown) {
+        mouseDown_ = true;
+        input_.pointerDown(Input::kMousePointer, at);
+    } else if (!mouseDown_) {
+        return;  // hovering is not a pointer
+    } else if (phase == kMove) {
+        input_.pointerMove(Input::kMousePointer, at);
+    } else {
+        mouseDown_ = false;
+        input_.pointerUp(Input::kMousePointer, at);
+    }
+}
+
+void WebInput::key(bool down, const std::string& name, bool repeat) {
+    if (down)
+        input_.keyDown(name, repeat);
+    else
+        input_.keyUp(name);
+}
+
+std::string WebInput::keyName(const std::string& pageKey) {
+    static const std::unordered_map<std::string, std::string> named = {
+        {"Enter", "return"},   {" ", "space"},     {"Escape", "escape"},   {"Backspace", "backspace"},
+        {"Tab", "tab"},        {"Delete", "delete"}, {"ArrowLeft", "left"}, {"ArrowRight", "right"},
+        {"ArrowUp", "up"},     {"ArrowDown", "down"}, {"Home", "home"},     {"End", "end"},
+        {"BrowserBack", "back"}, {"GoBack", "back"}};
+    if (auto it = named.find(pageKey); it != named.end()) return it->second;
+    if (pageKey.size() == 1 && std::isalnum(static_cast<unsigned char>(pageKey[0])))
+        return std::string(1, char(std::tolower(static_cast<unsigned char>(pageKey[0]))));
+    return {};
+}
+
+}  // namespace tr
