@@ -12,6 +12,7 @@
 #include "game/TweenTag.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/PressGate.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/core/SManager.h"
@@ -297,6 +298,8 @@ void PopupOver::DoAnimationStatistics() {
 }
 
 void PopupOver::ShowButtons() {
+    // Fingers still racing on the board at the end must not hit AGAIN as it appears.
+    HoldPresses(tr::PressGate::kSettleSeconds);
     SetActive(gButtons.get(), true);
     SetActive(gStatus.get(), true);
     SetActive(btnPlay.get(), true);

@@ -70,6 +70,9 @@ class PopupOver : public BasePopup {
 
     static void Describe(tr::ComponentInfo<PopupOver>& info);
 
+  protected:
+    double EntranceSeconds() const override { return kDropSeconds; }
+
   private:
     static int ScoreOf(const tr::Handle<UserArea>& zone);
     // The end of the entrance: buttons, preview, hint, and maybe an interstitial.

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <algorithm>
+
 #include "platform/ui/Image.h"
+#include "platform/ui/PressGate.h"
 
 namespace tap_race {
 
@@ -10,6 +13,17 @@ void BasePopup::Init() {
     BaseElement::Init();
     if (IgnoreBGColor) return;
     if (auto* background = getComponent<tr::Image>()) background->setColor(kDimColor);
+}
+
+void BasePopup::Show(const std::any& data) {
+    BaseElement::Show(data);
+    HoldPresses(std::max(tr::PressGate::kSettleSeconds, EntranceSeconds()));
+}
+
+void BasePopup::HoldPresses(double seconds) {
+    tr::PressGate* gate = getComponent<tr::PressGate>();
+    if (!gate) gate = &gameObject().addComponent<tr::PressGate>();
+    gate->closeFor(seconds);
 }
 
 void BasePopup::DelayToHandle(float dt, std::function<void()> callback) {

@@ -17,6 +17,8 @@ class BasePopup : public BaseElement {
     bool IgnoreBGColor = false;
 
     void Init() override;
+    // Presses are taken only once the popup has settled in (see EntranceSeconds).
+    void Show(const std::any& data) override;
     // A hook for re-applying texts after a language change.
     virtual void OnChangeLanguage() {}
     // Waits `dt` seconds of game time, then calls `callback` (when given); cancelled with the popup.
@@ -32,6 +34,10 @@ class BasePopup : public BaseElement {
 
   protected:
     BasePopup() = default;
+    // How long the popup's own entrance runs; no press lands before it ends.
+    virtual double EntranceSeconds() const { return 0; }
+    // Controls that appear late settle in too: presses on the popup wait `seconds` more.
+    void HoldPresses(double seconds);
 };
 
 }  // namespace tap_race

@@ -118,8 +118,8 @@ TEST_F(Program, AMatchScoreReachesTheBoardAfterSigningInFromTheResults) {
     fs::path dump = dir / "board.json";
     Outcome r = run("--script " + script("at 2.5 press ButtonPlay\n"
                                          "at 7 tap 270 200\nat 7.1 tap 270 200\nat 7.2 tap 270 760\n"
-                                         "at 24 press ButtonLeader\n"
-                                         "at 25 press GAMES_SIGN_IN_OK\n"
+                                         "at 24.5 press ButtonLeader\n"
+                                         "at 25.5 press GAMES_SIGN_IN_OK\n"
                                          "at 27 dump " +
                                          dump.string() + "\nat 27.1 quit\n")
                                       .string());
@@ -314,6 +314,62 @@ TEST_F(Program, ErrorsReachStandardErrorAndTheLogFileWithoutVerbose) {
     std::ifstream in(dir / "data/logs/app.log");
     std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("[error] " + error), std::string::npos) << file;
+}
+
+}  // namespace
+
+namespace {
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A double tap: the second touch 33 ms (two frames) after the first, at the same spot.
+std::string doubleTap(double t, int x, int y) {
+    std::ostringstream out;
+    out << "at " << t << " tap " << x << " " << y << "\nat " << t + 2.0 / 60 << " tap " << x << " " << y << "\n";
+    return out.str();
+}
+
+TEST_F(Program, ADoubleTapOnAgainNeitherRatesNorStartsAMatch) {
+    fs::path dump = dir / "after.json";
+    // AGAIN lies at (270, 610) on the results at 540x960; the rate prompt's RATE NOW opens over it.
+    Outcome r = run("--script " + script("at 2.5 press ButtonPlay\n" + doubleTap(24.5, 270, 600) +
+                                         "at 25 dump " + dump.string() + "\nat 25.1 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(dump);
+    const nlohmann::json* rate = findNode(json, "SDK_RATE_POPUP");
+    ASSERT_NE(rate, nullptr) << "the rate prompt opened after AGAIN";
+    EXPECT_TRUE((*rate)["visible"].get<bool>()) << "the second tap did not answer it";
+    const nlohmann::json* setup = findNode(json, "PopupChoose");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE((*setup)["visible"].get<bool>()) << "nor pressed PLAY under it";
+    EXPECT_EQ(readText(dir / "data/opened-urls.txt"), "");
+    EXPECT_EQ(readText(dir / "data/analytics/events.jsonl").find("m_s_rate_yes"), std::string::npos);
+    EXPECT_EQ(tr::openSqlitePrefs(dir / "data")->getInt("PLAY_PREF_RATE_APP"), 0);
+}
+
+TEST_F(ProgramWithAds, ADoubleTapOnTheInterstitialsCloseLeavesTheResultsAlone) {
+    downloadedCopy(1, 100);
+    std::ofstream(dir / "data/ads-sim.json") << R"({"initDelay": 0, "latency": 0, "autoClose": 0})";
+    for (int start = 0; start < 2; ++start)
+        ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    fs::path open = dir / "open.json", after = dir / "after.json";
+    // The interstitial opens at the end of the results (about 23.4 s); its Close shows 2 s later
+    // at (270, 710), over the results' MORE.
+    Outcome r = run("--script " + script("at 3 press ButtonApply\nat 26.5 dump " + open.string() + "\n" +
+                                         doubleTap(27, 270, 710) + "at 27.5 dump " + after.string() +
+                                         "\nat 27.6 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(onScreen(readJson(open), "SIM_AD_INTERSTITIAL"));
+    auto json = readJson(after);
+    EXPECT_FALSE(onScreen(json, "SIM_AD_INTERSTITIAL")) << "the first tap closed the ad";
+    EXPECT_TRUE(onScreen(json, "PopupOver"));
+    EXPECT_EQ(readText(dir / "data/opened-urls.txt"), "") << "the second tap opened no store page";
+    EXPECT_EQ(readText(dir / "data/analytics/events.jsonl").find("m_over_more"), std::string::npos);
 }
 
 }  // namespace

@@ -210,6 +210,7 @@ TEST(Results, HintShowsUntilThePreviewIsFirstHeldAndNeverAfter) {
     PopupOver* over = FinishMatch(world, {3, 1});
     world.at(2.3);
     ASSERT_TRUE(Shown(over->gTut.get()));
+    world.at(2.6);  // the controls have settled in
     auto* dim = over->getComponent<tr::Image>();
     float dimAlpha = dim->color().a;
     int clicks = world.sounds("sound_clickbutton");

@@ -11,6 +11,7 @@
 #include "foundation/bus/SListenerManager.h"
 #include "game/GameWorld.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/ui/PressGate.h"
 
 namespace tap_race::testing {
 
@@ -39,8 +40,11 @@ struct PopupWorld : GameWorld {
     // A start after the first: the tutorial has been shown, so the setup popup opens.
     static void NotFirstStart(tr::Prefs& p) { p.setInt("PLAY_PREF_TUTORIAL", 1); }
 
-    // Fingers touch the node's centre in the next frame and lift in the one after; both frames run.
+    // Once the node's popup has settled in and takes presses (as a player waits for it), fingers
+    // touch the node's centre in the next frame and lift in the one after; both frames run.
     void press(const tr::GameObject& node, int fingers = 1) {
+        for (int i = 0; i < 180 && !tr::PressGate::allowsPressOn(node); ++i)
+            step();
         tr::Vec2 at = ui.events().screenCentre(node);
         for (int i = 0; i < fingers; ++i)
             ui.input().tap({at.x + float(4 * i), at.y});

@@ -8,9 +8,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressGate.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tr {
 
@@ -20,6 +22,7 @@ SimAdScreen& SimAdScreen::open(Engine& engine, Setup setup) {
     root.keepAcrossLoads();
     root.addComponent<CanvasScaler>().setReferenceResolution({1080, 1920});
     root.addComponent<Canvas>().setSortOrder(kSortOrder);
+    root.addComponent<PressGate>().closeFor(PressGate::kSettleSeconds);
     SimAdScreen& screen = root.addComponent<SimAdScreen>();
     screen.setup_ = std::move(setup);
     if (screen.setup_.kind == Kind::Rewarded && engine.headless() && screen.setup_.autoClose > 0)
@@ -103,6 +106,8 @@ void SimAdScreen::close() {
     bool completed = setup_.kind == Kind::Rewarded ? rewarded_ : true;
     auto onClose = std::move(setup_.onClose);
     forget();
+    // The second tap of a double tap on Close would land on whatever lies under the ad.
+    if (UiSystem* ui = UiSystem::of(engine())) ui->events().holdPresses(PressGate::kSettleSeconds);
     games_ui::close(&gameObject());
     if (onClose) onClose(completed);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/PressGate.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tr {
@@ -52,6 +53,14 @@ void EventSystem::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!on) cancelAll();
+}
+
+void EventSystem::holdPresses(double seconds) {
+    pressesHeldUntil_ = std::max(pressesHeldUntil_, engine_.time().realTime() + std::max(seconds, 0.0));
+}
+
+bool EventSystem::pressesHeld() const {
+    return engine_.time().realTime() < pressesHeldUntil_ - 1e-9;
 }
 
 Vec2 EventSystem::screenToWorld(Vec2 screen) const {
@@ -167,7 +176,10 @@ void EventSystem::down(int id, Vec2 world) {
     if (pointers_.count(id)) release(id, world, true);  // a second down without an up: the first is lost
     // A dropped down leaves no state, so the pointer's moves and up are dropped too.
     if (!enabled_ || (!engine_.multiTouch() && !pointers_.empty())) return;
-    GameObject* node = handlerNodeAt(world);
+    GameObject* hit = raycast(world);
+    // A swallowed press is still followed, so that its lift clicks nothing either.
+    bool swallowed = pressesHeld() || (hit && !PressGate::allowsPressOn(*hit));
+    GameObject* node = swallowed ? nullptr : handlerNodeFor(hit);
     if (Component* f = focus_.get(); f && &f->gameObject() != node) clearFocus();
     Pointer p{node, handlersOf(node), world, world, false};
     auto handlers = p.handlers;

@@ -28,6 +28,11 @@ class EventSystem {
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
 
+    // Presses that begin during the next `seconds` of real time are swallowed everywhere (the
+    // screen under a view that just closed); pointers already down are left alone.
+    void holdPresses(double seconds);
+    bool pressesHeld() const;
+
     // Delivers this frame's pointer events.
     void process(const Input& input);
 
@@ -75,6 +80,7 @@ class EventSystem {
 
     Engine& engine_;
     bool enabled_ = true;
+    double pressesHeldUntil_ = 0;
     float dragThreshold_ = kDefaultDragThreshold;
     std::map<int, Pointer> pointers_;
     Handle<Component> focus_;

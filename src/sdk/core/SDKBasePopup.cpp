@@ -1,7 +1,10 @@
 #include "sdk/core/SDKBasePopup.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/PressGate.h"
 
 namespace InHouseSDK {
 
@@ -25,6 +28,10 @@ void SDKBasePopup::Show(const std::any&) {
     isHide = false;
     SetActiveGroupCanvas(true);
     AnimationShow();
+    // A finger still on the control that opened the popup must not land on it before it settles.
+    tr::PressGate* gate = getComponent<tr::PressGate>();
+    if (!gate) gate = &gameObject().addComponent<tr::PressGate>();
+    gate->closeFor(std::max(tr::PressGate::kSettleSeconds, pContainer ? 2 * kPopHalf : 0.0));
 }
 
 void SDKBasePopup::Hide() {

@@ -23,6 +23,7 @@
 #include "platform/services/NativeServices.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/tween/Ease.h"
+#include "platform/ui/PressGate.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/SdkComponents.h"
 #include "sdk/core/SAudioHook.h"
@@ -191,9 +192,12 @@ class SdkWorld {
         ui->input().tap(screen);
         step(3);
     }
+    // As a player would: once the popup has settled in and takes presses.
     void press(const std::string& path) {
         tr::GameObject* target = node(path);
         ASSERT_NE(target, nullptr) << path;
+        for (int i = 0; i < 180 && !tr::PressGate::allowsPressOn(*target); ++i)
+            step();
         tap(centreOf(*target));
     }
     void backKey() {
