@@ -20,6 +20,7 @@
 #include "platform/files/Paths.h"
 #include "platform/input/SdlInput.h"
 #include "platform/net/CurlHttp.h"
+#include "platform/video/FfmpegVideoPlayer.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -47,6 +48,7 @@ int App::run() {
     engine.setPrefs(openSqlitePrefs(paths->dataDir()));
     engine.setPaths(std::move(paths));
     engine.setHttp(std::make_unique<CurlHttp>(engine.mainThread()));
+    setVideoPlayerFactory([] { return std::make_unique<FfmpegVideoPlayer>(); });
     if (flags_.headless)
         engine.setAudio(std::make_unique<RecordingAudio>());
     else

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/VideoSurface.h"
 
 namespace tr {
 namespace {
@@ -65,6 +66,7 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .property("fillAmount", &Image::setFillAmount)
             .property("preserveAspect", &Image::setPreserveAspect);
     });
+    r.add<VideoSurface>("VideoSurface");
     r.add<Text>("Text", [](ComponentInfo<Text>& i) {
         using A = TextAlignment;
         describeGraphic(i);

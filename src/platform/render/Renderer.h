@@ -39,6 +39,11 @@ class Renderer {
     virtual TextureId loadTexture(const std::string& path) = 0;
     // A texture from w * h * 4 RGBA bytes (rows top to bottom); TextureId::missing() on failure.
     virtual TextureId createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) = 0;
+    // New pixels for a texture of the same size made by createTexture (video frames); false, and
+    // the texture unchanged, for another size or a dead id.
+    virtual bool updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) = 0;
+    // Frees a texture made by createTexture; its id stays dead. Ids from loadTexture are left alone.
+    virtual void releaseTexture(TextureId texture) = 0;
     // {0, 0} for none or a dead id.
     virtual Size textureSize(TextureId texture) const = 0;
 

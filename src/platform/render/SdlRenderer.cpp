@@ -88,6 +88,7 @@ struct SdlRenderer::Impl {
     struct Slot {
         SDL_Texture* texture = nullptr;
         Size size;
+        bool fromPixels = false;  // made by createTexture: may be updated and released
     };
 
     bool videoStarted = false;
@@ -179,6 +180,7 @@ struct SdlRenderer::Impl {
         }
         TextureId id = fromSurface(image, "pixels");
         SDL_FreeSurface(image);
+        if (id.valid()) textures[id.value - 1].fromPixels = true;
         return id;
     }
 
@@ -460,6 +462,29 @@ TextureId SdlRenderer::loadTexture(const std::string& path) {
 
 TextureId SdlRenderer::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
     return impl_->fromPixels(w, h, rgba);
+}
+
+bool SdlRenderer::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
+    const Impl::Slot* slot = impl_->slot(texture);
+    if (!slot || !slot->fromPixels || slot->size.w != w || slot->size.h != h ||
+        rgba.size() != std::size_t(w) * std::size_t(h) * 4)
+        return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(slot->texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(slot->texture, nullptr, rgba.data(), w * 4) == 0;
+    // The renderer chose its own layout for the texture: convert into it first.
+    std::vector<std::uint8_t> converted(rgba.size());
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, format, converted.data(), w * 4) != 0)
+        return false;
+    return SDL_UpdateTexture(slot->texture, nullptr, converted.data(), w * 4) == 0;
+}
+
+void SdlRenderer::releaseTexture(TextureId texture) {
+    if (!texture.valid() || texture.value > impl_->textures.size()) return;
+    Impl::Slot& slot = impl_->textures[texture.value - 1];
+    if (!slot.texture || !slot.fromPixels) return;
+    SDL_DestroyTexture(slot.texture);
+    slot = Impl::Slot{};
 }
 
 Size SdlRenderer::textureSize(TextureId texture) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,7 +19,54 @@ void Image::setFillAmount(float amount) {
     fillAmount_ = amount >= 0 ? std::min(amount, 1.0f) : 0.0f;
 }
 
+void Image::setPicture(std::shared_ptr<const Picture> picture) {
+    if (!picture || !picture->valid()) {
+        if (picture) picture.reset();
+        releasePicture();
+    }
+    if (picture != picture_) pictureSerial_ = 0;  // other pixels: upload whatever their serial
+    picture_ = std::move(picture);
+}
+
+void Image::releasePicture() {
+    // The renderer may have gone before this image (the engine ends first in some hosts): only
+    // a renderer still in use by the engine is asked to free the texture.
+    if (pictureOwner_ && pictureTexture_.valid() && Engine::currentOrNull() &&
+        Engine::currentOrNull()->renderer() == pictureOwner_)
+        pictureOwner_->releaseTexture(pictureTexture_);
+    pictureOwner_ = nullptr;
+    pictureTexture_ = TextureId::none();
+    pictureSerial_ = 0;
+}
+
+void Image::onDestroy() {
+    releasePicture();
+    picture_.reset();
+    Component::onDestroy();
+}
+
+TextureId Image::pictureTexture(Renderer& renderer) {
+    if (pictureOwner_ != &renderer) {
+        pictureOwner_ = nullptr;
+        pictureTexture_ = TextureId::none();
+        pictureSerial_ = 0;
+    }
+    if (pictureTexture_.valid() && pictureSerial_ == picture_->serial) return pictureTexture_;
+    if (pictureTexture_.valid() && pictureSize_.w == picture_->w && pictureSize_.h == picture_->h &&
+        renderer.updateTexture(pictureTexture_, picture_->w, picture_->h, picture_->rgba)) {
+        pictureSerial_ = picture_->serial;
+        return pictureTexture_;
+    }
+    releasePicture();
+    pictureTexture_ = renderer.createTexture(picture_->w, picture_->h, picture_->rgba);
+    pictureOwner_ = &renderer;
+    pictureSize_ = {picture_->w, picture_->h};
+    pictureSerial_ = picture_->serial;
+    return pictureTexture_;
+}
+
 TextureId Image::texture(Renderer& renderer) {
+    if (picture_) return pictureTexture(renderer);
     if (sprite_.empty()) return TextureId::none();
     if (textureOwner_ != &renderer) {
         texture_ = renderer.loadTexture(sprite_);

@@ -2,8 +2,11 @@
 // A coloured rectangle, optionally showing a picture by path, with rounded corners, and optionally
 // filled only in part (a bar that grows horizontally or vertically from one end).
 
+#include <memory>
 #include <string>
 
+#include "platform/render/Picture.h"
+#include "platform/render/Size.h"
 #include "platform/render/TextureId.h"
 #include "platform/ui/Graphic.h"
 
@@ -23,6 +26,10 @@ class Image : public Graphic {
     // An assets path ("Sprites/Icon"); empty draws the plain colour.
     const std::string& sprite() const { return sprite_; }
     void setSprite(std::string path);
+    // Pixels made at run time, drawn instead of the sprite while set; a new serial uploads them
+    // again. Null goes back to the sprite.
+    const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    void setPicture(std::shared_ptr<const Picture> picture);
     // Canvas units along the edges.
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius) { cornerRadius_ = radius > 0 ? radius : 0; }
@@ -43,8 +50,13 @@ class Image : public Graphic {
 
     void draw(const UiDrawContext& context, float groupAlpha) override;
 
+  protected:
+    void onDestroy() override;
+
   private:
     TextureId texture(Renderer& renderer);
+    TextureId pictureTexture(Renderer& renderer);
+    void releasePicture();
 
     std::string sprite_;
     float cornerRadius_ = 0;
@@ -56,6 +68,11 @@ class Image : public Graphic {
 
     Renderer* textureOwner_ = nullptr;  // the renderer `texture_` was loaded by
     TextureId texture_;
+    std::shared_ptr<const Picture> picture_;
+    Renderer* pictureOwner_ = nullptr;  // the renderer that holds `pictureTexture_`
+    TextureId pictureTexture_;
+    Size pictureSize_;
+    std::uint64_t pictureSerial_ = 0;
 };
 
 }  // namespace tr
