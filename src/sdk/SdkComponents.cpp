@@ -10,6 +10,7 @@
 #include "sdk/popups/GetRewardPopup.h"
 #include "sdk/popups/InfoPopup.h"
 #include "sdk/popups/RatePopUp.h"
+#include "sdk/popups/SuggestPopup.h"
 
 namespace InHouseSDK {
 
@@ -24,6 +25,7 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<ForceDialog>("ForceDialog");
     registry.add<GetRewardPopup>("GetRewardPopup");
     registry.add<DailyReward>("DailyReward");
+    registry.add<SuggestPopup>("SuggestPopup");
 }
 
 }  // namespace InHouseSDK

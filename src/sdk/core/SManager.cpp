@@ -21,6 +21,8 @@
 #include "sdk/popups/RatePopUp.h"
 #include "sdk/services/SGameCenter.h"
 #include "sdk/services/SNativeMobile.h"
+#include "sdk/services/SSuggestApp.h"
+#include "sdk/popups/SuggestPopup.h"
 
 namespace InHouseSDK {
 
@@ -162,8 +164,10 @@ void SManager::CreateLocalNotification() {
 }
 
 void SManager::CreateSuggestResources() {
-    // CROSS-PROMOTION CALL SITE: the cross-promotion component is added and initialised here.
-    SLogger::Log(Channel::InHouseSDK, "SManager: cross-promotion is not part of this build");
+    SSuggestApp* resources = getComponent<SSuggestApp>();
+    if (!resources) resources = &gameObject().addComponent<SSuggestApp>();
+    suggest = resources;
+    resources->Init();
 }
 
 void SManager::StartAdsMediation() {
@@ -172,9 +176,13 @@ void SManager::StartAdsMediation() {
 }
 
 void SManager::StartSuggestDownloads() {
-    // CROSS-PROMOTION CALL SITE: with the cross-promotion component, the downloads start here and,
-    // once the open-app counter reaches Suggest.OpenAppCount, a draw below Suggest.ShowFrequency
-    // shows the suggest popup.
+    SSuggestApp* resources = suggest.get();
+    SDataModel* config = Data();
+    if (!resources || !config) return;
+    resources->GetRemoteResources();
+    SDataManager* data = SDataManager::Instance();
+    if (!data || data->GetOpenAppCount() < config->Suggest.OpenAppCount) return;
+    if (engine().random().range(0, 100) < config->Suggest.ShowFrequency) ShowSuggestPopup();
 }
 
 // ---- configuration ----
@@ -308,9 +316,19 @@ bool SManager::ShowRatePopup() {
 }
 
 void SManager::ShowSuggestPopup() {
-    // CROSS-PROMOTION CALL SITE: the next ready promoted game comes from the cross-promotion
-    // component and is shown in pSuggest ("pSuggest-vertical" / "pSuggest-horizontal").
-    SLogger::Log(Channel::InHouseSDK, "SManager: cross-promotion is not part of this build");
+    SSuggestApp* resources = suggest.get();
+    if (!resources) return;
+    std::optional<SuggestItemModel> ready = resources->GetReadySuggest();
+    if (!ready) return;
+    SuggestPopup* popup = dynamic_cast<SuggestPopup*>(pSuggest.get());
+    if (!popup) {
+        tr::Handle<SuggestPopup> made;
+        popup = Obtain(made, Variant("pSuggest", IsVertical(), "vertical", "horizontal"));
+        if (!popup) return;
+        pSuggest = popup;
+    }
+    HideAllPopup();
+    popup->Show(std::any(*ready));
 }
 
 void SManager::ShowInfoPopup() {

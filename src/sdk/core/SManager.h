@@ -22,6 +22,7 @@ namespace InHouseSDK {
 struct SDataModel;
 class SNativeMobile;
 class SGameCenter;
+class SSuggestApp;
 class ToastMessage;
 class SDKBasePopup;
 class RatePopUp;
@@ -43,6 +44,8 @@ class SManager : public SSingleton<SManager> {
     tr::Handle<SNativeMobile> native;
     // The leaderboards; none until the configuration or the game asks for them.
     tr::Handle<SGameCenter> center;
+    // The cross-promotion resources; none unless Suggest.IsOn is 1.
+    tr::Handle<SSuggestApp> suggest;
     // The framework's UI layer (the node carrying the SContainer).
     tr::Handle<tr::GameObject> containerUI;
     // The rate prompt has been shown in this run, or the user had rated before the run began.
@@ -59,6 +62,7 @@ class SManager : public SSingleton<SManager> {
     SDataModel* Data() const;
     SNativeMobile* Native() const { return native.get(); }
     SGameCenter* Center() const { return center.get(); }
+    SSuggestApp* Suggest() const { return suggest.get(); }
 
     // English when no configuration is loaded or App.ApplyLang is 1; Vietnamese otherwise.
     bool IsEN() const;

@@ -63,9 +63,13 @@ struct Config {
     std::string forceUrl = "https://store.taprace.example/apps/com.partytap.taprace";
     int gameCenterOn = 0;
     int isClearRate = 0;
+    int isDownload = 0;
+    std::string configUrl = "https://cdn.taprace.example/c.json";
+    std::string suggest = R"({"IsOn": 0})";  // the whole Suggest section
 
     std::string json() const {
-        return R"({"ID": 90, "IsDownload": 0, "ConfigURL": "https://cdn.taprace.example/c.json",)"
+        return R"({"ID": 90, "IsDownload": )" + std::to_string(isDownload) + R"(, "ConfigURL": ")" + configUrl +
+               R"(",)"
                R"("ForceUpdate": {"IsOn": )" +
                std::to_string(forceOn) + R"(, "AppUrl": ")" + forceUrl +
                R"("},)"
@@ -73,8 +77,9 @@ struct Config {
                R"("GameCenter": {"IsOn": )" +
                std::to_string(gameCenterOn) +
                R"(, "LeaderboardID": "tap_race.top.15s"},)"
-               R"("PushNoti": {"IsOn": 0}, "Suggest": {"IsOn": 0},)"
-               R"("Developer": {"IsOn": 1, "AppID": "com.partytap.taprace", "DeveloperID": "PartyTapStudio"},)"
+               R"("PushNoti": {"IsOn": 0}, "Suggest": )" + suggest + "," +
+               R"("Developer": {"IsOn": 1, "AppID": "com.partytap.taprace", "DeveloperID": "PartyTapStudio",)"
+               R"("AccID": "partytap"},)"
                R"("App": {"IsOn": 1, "GameID": "tap_race", "ApplyLang": )" +
                std::to_string(applyLang) + R"(, "IsVertical": )" + std::to_string(isVertical) +
                R"(, "IsClearRate": )" + std::to_string(isClearRate) + "}}";
