@@ -171,6 +171,8 @@ class ProgramWithAds : public Program {
         ASSERT_FALSE(config.is_discarded());
         config["AdsModel"]["IsOn"] = adsOn;
         config["AdsModel"]["InterstitialFrequency"] = frequency;
+        // A suggest popup drawn at the third start would cover the setup popup these runs press.
+        config["Suggest"]["IsOn"] = 0;
         fs::create_directories(dir / "data/data/config");
         std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
     }

@@ -33,6 +33,11 @@ void warn(const std::string& line) {
     SLogger::Log(Channel::InHouseSDK, Priority::Warning, "SSuggestApp: " + line);
 }
 
+// Offline is the normal case of a phone: worth a line, not a warning.
+void note(const std::string& line) {
+    SLogger::Log(Channel::InHouseSDK, Priority::Info, "SSuggestApp: " + line);
+}
+
 std::string checkConfigText(const std::string& body) {
     if (body.size() > SDataManager::kMaxDocumentBytes) return "the document is too large";
     if (STrim(body).empty()) return "the body is empty";
@@ -160,7 +165,7 @@ void SSuggestApp::download(const std::string& path, const std::string& url,
         if (!me) return;
         if (!r.ok) {
             // Nothing is written: the next start tries again.
-            warn("download of " + address + " failed: " +
+            note("download of " + address + " failed: " +
                  (r.status ? "status " + std::to_string(r.status) : r.error));
             me->inFlight_.erase(path);
             return;
