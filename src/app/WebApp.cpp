@@ -6,12 +6,11 @@
 #include <cstdio>
 
 #include "app/Sandbox.h"
-#include "app/SceneDump.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/log/SLogger.h"
 #include "game/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
-#include "platform/audio/RecordingAudio.h"
+#include "platform/audio/WebAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/WebInput.h"
@@ -32,42 +31,9 @@ EM_JS(int, trPageAsksVerbose, (), {
 // clang-format on
 
 namespace tr {
-namespace {
 
-WebApp* running = nullptr;
-
-// Rectangles in the dump are frame pixels; the page's touches are CSS pixels from its top left.
-void toPage(nlohmann::json& node, double cssPerPixel, double left, double top) {
-    if (node.is_object()) {
-        for (auto& item : node.items()) {
-            nlohmann::json& value = item.value();
-            if (item.key() == "rect" && value.is_array() && value.size() == 4) {
-                value[0] = left + value[0].get<double>() * cssPerPixel;
-                value[1] = top + value[1].get<double>() * cssPerPixel;
-                value[2] = value[2].get<double>() * cssPerPixel;
-                value[3] = value[3].get<double>() * cssPerPixel;
-            } else
-                toPage(value, cssPerPixel, left, top);
-        }
-    } else if (node.is_array()) {
-        for (auto& child : node)
-            toPage(child, cssPerPixel, left, top);
-    }
-}
-
-}  // namespace
-
-WebApp::WebApp() {
-    running = this;
-}
-
-WebApp::~WebApp() {
-    running = nullptr;
-}
-
-WebApp* WebApp::current() {
-    return running;
-}
+WebApp::WebApp() = default;
+WebApp::~WebApp() = default;
 
 bool WebApp::start() {
     EngineSettings settings;
@@ -84,7 +50,7 @@ bool WebApp::start() {
     engine_->setPrefs(openWebPrefs(paths->dataDir()));
     engine_->setPaths(std::move(paths));
     engine_->setHttp(std::make_unique<WebHttp>(engine_->mainThread()));
-    engine_->setAudio(std::make_unique<RecordingAudio>());
+    engine_->setAudio(std::make_unique<WebAudio>());
     registerPlatformComponents(engine_->components());
     InHouseSDK::registerFoundationComponents(engine_->components());
     tap_race::registerUiComponents(engine_->components());
@@ -129,27 +95,8 @@ bool WebApp::tick() {
     return true;
 }
 
-std::string WebApp::dump(double cssPerPixel, double left, double top) const {
-    if (!sceneLoaded_) return "null";
-    nlohmann::json scene = dumpScene(*engine_);
-    toPage(scene, cssPerPixel, left, top);
-    return scene.dump();
-}
 
 }  // namespace tr
-
-extern "C" {
-
-// The scene dump for the page's tests and for debugging (JSON text): the page gives the canvas's
-// CSS pixels per frame pixel and its top-left corner, so rectangles come out in page coordinates.
-EMSCRIPTEN_KEEPALIVE const char* tapRaceDump(double cssPerPixel, double left, double top) {
-    static std::string text;
-    tr::WebApp* app = tr::WebApp::current();
-    text = app ? app->dump(cssPerPixel, left, top) : std::string("null");
-    return text.c_str();
-}
-
-}
 
 int main() {
     InHouseSDK::SLogger::SetEcho(trPageAsksVerbose() != 0);

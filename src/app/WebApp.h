@@ -29,12 +29,6 @@ class WebApp {
     // One frame: input, a step of the engine, the drawing. Returns false once the game cannot go on.
     bool tick();
 
-    // The scene dump with rectangles in CSS pixels of the page (the canvas's scale and corner given),
-    // so a touch at a node's centre lands on it.
-    std::string dump(double cssPerPixel, double left, double top) const;
-
-    static WebApp* current();
-
   private:
     bool loadScene();
 
