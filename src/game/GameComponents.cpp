@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/Area.h"
+#include "game/BannerClearance.h"
 #include "game/CountTimeUI.h"
 #include "game/DataManager.h"
 #include "game/GameConfig.h"
@@ -22,6 +23,7 @@ namespace tap_race {
 void registerGameComponents(tr::ComponentRegistry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<GameConfig>("GameConfig");
+    registry.add<BannerClearance>("BannerClearance");
     registry.add<DataManager>("DataManager");
     registry.add<LevelManager>("LevelManager");
 

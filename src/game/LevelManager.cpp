@@ -7,6 +7,7 @@
 #include "game/AudioManager.h"
 #include "game/Constant.h"
 #include "game/DataManager.h"
+#include "game/GameManager.h"
 #include "game/PopupChoose.h"
 #include "game/PopupTutorial.h"
 #include "game/ScreenMain.h"
@@ -76,6 +77,8 @@ void LevelManager::StartGame() {
         data->SetTime(DurationTime);
     }
     State = GameState::Start;
+    // The strip would cover the bottom zones and turn their taps into ad clicks.
+    if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(false);
     if (UIManager* ui = UIManager::Instance()) {
         ui->ShowScreen<ScreenMain>({}, true);
         if (ScreenMain* screen = ui->GetExistScreen<ScreenMain>()) screen->StartGame();

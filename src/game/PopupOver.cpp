@@ -306,6 +306,8 @@ void PopupOver::ShowButtons() {
     SetActive(imgSearch.get(), true);
     DataManager* data = DataManager::Instance();
     SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
+    // Back from the match; the popups lay out above the strip.
+    if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);
     if (!ShouldRequestInterstitial()) return;
     if (InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance()) ads->ShowInterstitial(true);
 }

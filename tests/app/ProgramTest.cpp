@@ -211,12 +211,14 @@ TEST_F(ProgramWithAds, AScriptedFourPlayerMatchWithAdsRepeatsByteForByte) {
     for (int run_ = 0; run_ < 2; ++run_) {
         fs::path data = dir / ("copy" + std::to_string(run_));
         fs::copy(dir / "data", data, fs::copy_options::recursive);
-        std::string text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n" + taps;
+        std::string early, text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n" + taps;
         for (double at : {2.2, 6.0, 12.5, 23.0, 24.5, 27.0}) {
             fs::path out = dir / ("dump-" + std::to_string(run_) + "-" + std::to_string(int(at * 10)) + ".json");
-            text += "at " + std::to_string(at) + " dump " + out.string() + "\n";
+            // Script lines run in time order: the first dump comes before the presses.
+            (at < 2.5 ? early : text) += "at " + std::to_string(at) + " dump " + out.string() + "\n";
             dumps[run_].push_back(out.string());
         }
+        text = early + text;
         text += "at 27.1 quit\n";
         std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --data-dir " + data.string() +
                               " --script " + script(text).string() + " > /dev/null 2>&1";
@@ -372,6 +374,50 @@ TEST_F(ProgramWithAds, ADoubleTapOnTheInterstitialsCloseLeavesTheResultsAlone) {
     EXPECT_TRUE(onScreen(json, "PopupOver"));
     EXPECT_EQ(readText(dir / "data/opened-urls.txt"), "") << "the second tap opened no store page";
     EXPECT_EQ(readText(dir / "data/analytics/events.jsonl").find("m_over_more"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen box [x, y, w, h] of a node's rect in a dump.
+std::vector<float> rectOf(const nlohmann::json& dump, const std::string& name) {
+    const nlohmann::json* node = findNode(dump, name);
+    return node ? (*node)["rect"].get<std::vector<float>>() : std::vector<float>{};
+}
+
+TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
+    downloadedCopy(1, 0);
+    fs::path setup = dir / "setup.json", ready = dir / "ready.json", play = dir / "play.json",
+             entrance = dir / "entrance.json", results = dir / "results.json";
+    // Zone B's bottom edge, where the strip lies at 540x960 (its lower 75 pixels).
+    Outcome r = run("--script " + script("at 2.6 dump " + setup.string() + "\nat 2.7 press ButtonPlay\n" +
+                                         "at 3 dump " + ready.string() + "\n" +
+                                         "at 7 tap 270 930\nat 7.2 tap 270 930\nat 8 dump " + play.string() +
+                                         "\nat 22.5 dump " + entrance.string() + "\nat 24.5 dump " +
+                                         results.string() + "\nat 24.6 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(onScreen(readJson(setup), "SIM_AD_BANNER")) << "the first banner over the tutorial";
+    EXPECT_FALSE(onScreen(readJson(ready), "SIM_AD_BANNER")) << "READY";
+    auto during = readJson(play);
+    EXPECT_FALSE(onScreen(during, "SIM_AD_BANNER")) << "the match";
+    const nlohmann::json* zoneB = nullptr;
+    for (auto& node : during["nodes"])
+        if (node["path"].get<std::string>().ends_with("Area2/Zones/ZoneB/Content/Counter")) zoneB = &node;
+    ASSERT_NE(zoneB, nullptr);
+    EXPECT_EQ((*zoneB)["text"], "2") << "taps along the bottom edge count for B";
+    EXPECT_FALSE(onScreen(readJson(entrance), "SIM_AD_BANNER")) << "the results' entrance";
+
+    auto after = readJson(results);
+    ASSERT_TRUE(onScreen(after, "SIM_AD_BANNER")) << "back once the results have come in";
+    std::vector<float> strip = rectOf(after, "Strip");
+    ASSERT_EQ(strip.size(), 4u);
+    for (const char* control : {"ButtonAgain", "ButtonRate", "ButtonMore", "ButtonLeader", "Preview", "Hint"}) {
+        std::vector<float> box = rectOf(after, control);
+        ASSERT_EQ(box.size(), 4u) << control;
+        EXPECT_LE(box[1] + box[3], strip[1] + 0.5f) << control << " lies above the strip";
+    }
 }
 
 }  // namespace

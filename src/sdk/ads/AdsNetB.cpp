@@ -143,7 +143,12 @@ std::string AdsNetB::GetAdsName() {
 
 // ---- the network's callbacks (any thread) ----
 
-void AdsNetB::OnSdkInitComplete() {}
+void AdsNetB::OnSdkInitComplete() {
+    // Ready for the first results even when the first network fails.
+    OnMain([this] {
+        if (!isInterstitialLoaded) RequestAdsIntersitial();
+    });
+}
 
 void AdsNetB::OnSdkInitFailed(tr::InitErrorB error, const std::string& message) {
     std::string line =

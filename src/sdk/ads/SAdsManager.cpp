@@ -59,7 +59,15 @@ void SAdsManager::OnInited() {
 }
 
 void SAdsManager::onStart() {
-    if (autoShowBanner) DelayToHandle(2.0f, [this] { ShowBanner(false); });
+    if (autoShowBanner)
+        DelayToHandle(2.0f, [this] {
+            // The host hid the banner before it came (a match under way).
+            if (!bannerHidden_) ShowBanner(false);
+        });
+}
+
+void SAdsManager::onUpdate() {
+    if (bannerWanted_ && !bannerShown_) TryShowBanner();
 }
 
 void SAdsManager::OnRequestAds() {
@@ -131,15 +139,28 @@ void SAdsManager::Record(const char* prefix, IAds& ads) {
 
 void SAdsManager::ShowBanner(bool force) {
     if (!force && (disableAds || disableBanner)) return;
+    bannerWanted_ = true;
+    bannerForced_ = force;
+    bannerHidden_ = false;
+    TryShowBanner();
+}
+
+bool SAdsManager::TryShowBanner() {
+    if (!bannerForced_ && (disableAds || disableBanner)) return false;
     if (!Loaded(myBanner.get(), &IAds::IsLoadedBanner))
         myBanner = GetAdsBanner(*Order(&AdsModel::BannerOrder));
     IAds* ads = myBanner.get();
-    if (!ads) return;
+    if (!ads) return false;
     ads->ShowBanner();
     Record("ads_ba_", *ads);
+    bannerShown_ = true;
+    return true;
 }
 
 void SAdsManager::HideBanner() {
+    bannerWanted_ = false;
+    bannerShown_ = false;
+    bannerHidden_ = true;
     if (AdsNetA* a = netAAds.get()) a->HideBanner();
     if (AdsNetB* b = netBAds.get()) b->HideBanner();
 }

@@ -46,10 +46,14 @@ class SAdsManager : public SSingleton<SAdsManager> {
     bool DisableRewareded() const { return disableRewareded; }
     bool WaitInterstitialAds() const { return waitInterstitialAds; }
 
-    // `force` skips the disable flags.
+    // `force` skips the disable flags. With no banner loaded yet the wish is kept, and the first
+    // banner that loads is shown.
     void ShowBanner(bool force);
-    // Every adapter's banner, the first network's first.
+    // Every adapter's banner, the first network's first; a kept wish is dropped, and the automatic
+    // first banner no longer comes.
     void HideBanner();
+    // A banner has been handed to a network and not hidden since.
+    bool BannerShown() const { return bannerShown_; }
     // With `isFrequency`, only with the configured chance.
     void ShowInterstitial(bool isFrequency);
     void ShowRewardVideo(const std::string& code);
@@ -71,10 +75,12 @@ class SAdsManager : public SSingleton<SAdsManager> {
   protected:
     void OnInited() override;
     void onStart() override;
+    void onUpdate() override;
 
   private:
     // Queued: takes effect at the next drain of the framework's main-thread queue.
     void StartInterstitialPause();
+    bool TryShowBanner();
     void Record(const char* prefix, IAds& ads);
     const std::vector<std::string>* Order(const std::vector<std::string> AdsModel::*order) const;
 
@@ -85,6 +91,7 @@ class SAdsManager : public SSingleton<SAdsManager> {
     tr::Handle<IAds> myInterstitial;
     tr::Handle<IAds> myRewarded;
     bool autoShowBanner = true;
+    bool bannerWanted_ = false, bannerForced_ = false, bannerShown_ = false, bannerHidden_ = false;
     unsigned pauseSerial_ = 0;  // only the latest pause may end it
 };
 

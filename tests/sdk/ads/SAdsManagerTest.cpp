@@ -119,14 +119,14 @@ TEST_F(SAdsManagerTest, AdvertisingOffStillStartsTheAdaptersButLoadsNothing) {
 
 TEST_F(SAdsManagerTest, TheWalkAsksEveryNetworkItPassesOverToLoad) {
     ads.settingsA.fillRate = 0;  // network A never fills
-    SAdsManager& m = ads.start(AdsConfig{.interOrder = R"(["neta", "netb"])"});
+    SAdsManager& m = ads.start(AdsConfig{.rewardOrder = R"(["neta", "netb"])"});
     AdsNetB* b = m.NetBAds();
     ASSERT_TRUE(ads.until([&] { return b->Sdk()->isInitialized(); }));
-    EXPECT_FALSE(b->IsLoadedInterstitial()) << "network B loads only when passed over";
-    EXPECT_FALSE(m.IsReadyIntersitital());
-    ASSERT_TRUE(ads.until([&] { return b->IsLoadedInterstitial(); }));
-    m.ShowInterstitial(false);
-    EXPECT_EQ(ads.labels(), std::vector<std::string>{"ads_in_netb"});
+    EXPECT_FALSE(b->IsLoadedRewardVideo()) << "network B loads its videos only when passed over";
+    EXPECT_FALSE(m.IsReadyRewarded());
+    ASSERT_TRUE(ads.until([&] { return b->IsLoadedRewardVideo(); }));
+    m.ShowRewardVideo("walk");
+    EXPECT_EQ(ads.labels(), std::vector<std::string>{"ads_rw_netb"});
 }
 
 TEST_F(SAdsManagerTest, EarlierKeysWinWhenBothAreLoaded) {
@@ -227,6 +227,51 @@ TEST_F(SAdsManagerTest, TheFirstBannerComesTwoSecondsAfterTheFirstFrame) {
     m.HideBanner();
     ads.world.step();
     EXPECT_EQ(ads.overlay("SIM_AD_BANNER"), nullptr);
+}
+
+TEST_F(SAdsManagerTest, TheFirstBannerIsShownWhenItLoadsLate) {
+    for (double latency : {2.5, 6.0}) {
+        AdsWorld late;
+        late.settingsA.latency = latency;
+        SAdsManager& m = late.start(AdsConfig{}, true);
+        late.world.seconds(latency - 0.3);
+        EXPECT_EQ(late.overlay("SIM_AD_BANNER"), nullptr) << latency;
+        EXPECT_FALSE(m.BannerShown());
+        late.world.seconds(0.6);
+        EXPECT_NE(late.overlay("SIM_AD_BANNER"), nullptr) << "loaded after " << latency << " s";
+        EXPECT_TRUE(m.BannerShown());
+        late.world.seconds(1);
+        EXPECT_EQ(late.labels(), std::vector<std::string>{"ads_ba_neta"}) << "shown once";
+    }
+}
+
+TEST_F(SAdsManagerTest, AHideBeforeTheFirstBannerDropsIt) {
+    struct Case {
+        double hideAt;
+        const char* what;
+    } cases[] = {{1.0, "before the two seconds"}, {2.2, "after them, while the banner still loads"}};
+    for (const Case& c : cases) {
+        AdsWorld late;
+        late.settingsA.latency = 3;
+        SAdsManager& m = late.start(AdsConfig{}, true);
+        late.world.seconds(c.hideAt);
+        m.HideBanner();
+        late.world.seconds(6);
+        EXPECT_TRUE(late.labels().empty()) << c.what;
+        EXPECT_EQ(late.overlay("SIM_AD_BANNER"), nullptr) << c.what;
+        m.ShowBanner(false);
+        late.world.step();
+        EXPECT_EQ(late.labels(), std::vector<std::string>{"ads_ba_neta"}) << "a later wish shows it";
+    }
+}
+
+TEST_F(SAdsManagerTest, NetworkBLoadsItsFirstInterstitialAtStart) {
+    ads.settingsA.fillRate = 0;  // the first network fills nothing
+    SAdsManager& m = ads.start(AdsConfig{});
+    ASSERT_TRUE(ads.until([&] { return m.NetBAds()->IsLoadedInterstitial(); }))
+        << "loaded before anyone asked";
+    m.ShowInterstitial(false);
+    EXPECT_EQ(count("ads_in_netb"), 1) << "the first request gets an ad";
 }
 
 TEST_F(SAdsManagerTest, NoBannerWhenTheHostSwitchesItOff) {

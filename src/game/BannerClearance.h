@@ -1,0 +1,31 @@
+#pragma once
+// Keeps the popup layer clear of the ad banner: while the mediation shows a banner, the layer ends
+// at the banner strip's edge, so no popup control sits under the strip (a tap there would be an
+// accidental ad click, and the control would be out of reach).
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace tap_race {
+
+class BannerClearance : public tr::Component {
+  public:
+    // Designer-set: the layer kept clear, and the strip's height in canvas units (a phone banner
+    // is 50 of 360 points across, 150 of the 1080 reference units).
+    tr::Handle<tr::GameObject> layer;
+    float stripHeight = 150;
+
+    // The inset now applied at the bottom (positive) or the top (negative), 0 without a banner.
+    float Inset() const { return inset_; }
+
+    static void Describe(tr::ComponentInfo<BannerClearance>& info);
+
+  protected:
+    void onUpdate() override;
+
+  private:
+    float inset_ = 0;
+};
+
+}  // namespace tap_race
