@@ -123,7 +123,11 @@ struct FfmpegVideoPlayer::Decoder {
     }
 };
 
-FfmpegVideoPlayer::FfmpegVideoPlayer() = default;
+FfmpegVideoPlayer::FfmpegVideoPlayer() {
+    // The library's own lines would reach standard error; failures are logged here instead.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+}
 
 FfmpegVideoPlayer::~FfmpegVideoPlayer() {
     stopWorker();

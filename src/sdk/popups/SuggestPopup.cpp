@@ -85,7 +85,9 @@ void SuggestPopup::Show(const std::any& data) {
         Hide();
         return;
     }
-    bool english = SPopupEvents::IsEN();
+    // Any language but 0 reads English here (the share texts of the native services want exactly 1).
+    SDataModel* config = SManager::Instance() ? SManager::Instance()->Data() : nullptr;
+    bool english = !config || config->App.ApplyLang != 0;
     if (tr::Text* title = lblTitle.get()) title->setText(english ? kTitleEN : kTitleVN);
     if (tr::Text* play = lblPlay.get()) play->setText(english ? kPlayEN : kPlayVN);
     app = *item;

@@ -1,0 +1,90 @@
+// The desktop video player on the shipped clip: its size, frames that follow the clock, looping,
+// stopping, and files that are no video.
+
+#include "platform/video/FfmpegVideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace tr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kClip = (fs::path(TR_ASSETS_SOURCE_DIR) / "Videos/Suggest/star_hop.mp4").string();
+
+// Feeds the clock 1/60 s per call until DONE holds; false after ten seconds of real time.
+template <class Done>
+bool playUntil(FfmpegVideoPlayer& player, Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done(player.currentFrame(1.0 / 60))) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(FfmpegVideoPlayer, PlaysTheShippedClipFrameByFrameAndLoops) {
+    FfmpegVideoPlayer player;
+    ASSERT_TRUE(player.open(kClip));
+    EXPECT_EQ(player.size().w, 480);
+    EXPECT_EQ(player.size().h, 270);
+    EXPECT_EQ(player.currentFrame(1), nullptr) << "nothing before play";
+    player.play(true);
+    std::shared_ptr<const Picture> first;
+    ASSERT_TRUE(playUntil(player, [&](auto frame) { return (first = frame) != nullptr; }));
+    EXPECT_EQ(first->w, 480);
+    EXPECT_EQ(first->h, 270);
+    EXPECT_TRUE(first->valid());
+    // Without time passing, the frame stays the same object.
+    EXPECT_EQ(player.currentFrame(0), first);
+    // 96 frames a loop: a later serial is only reached by starting over.
+    ASSERT_TRUE(playUntil(player, [](auto frame) { return frame && frame->serial > 150; }));
+    EXPECT_TRUE(player.playing());
+    player.stop();
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.currentFrame(1), nullptr);
+}
+
+TEST(FfmpegVideoPlayer, WithoutLoopingItEndsAfterTheLastFrame) {
+    FfmpegVideoPlayer player;
+    ASSERT_TRUE(player.open(kClip));
+    player.play(false);
+    std::uint64_t last = 0;
+    ASSERT_TRUE(playUntil(player, [&](auto frame) {
+        if (frame) last = frame->serial;
+        return !player.playing();
+    }));
+    EXPECT_EQ(last, 96u);
+}
+
+TEST(FfmpegVideoPlayer, FilesThatAreNoVideoDoNotOpen) {
+    fs::path dir = fs::temp_directory_path() / ("tr-video-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Row {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"empty.mp4", ""},
+        {"text.mp4", "this is not a video"},
+        {"header-only.mp4", std::string("\0\0\0\x18" "ftypmp42", 12)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir / row.name, std::ios::binary) << row.bytes;
+        FfmpegVideoPlayer player;
+        EXPECT_FALSE(player.open((dir / row.name).string()));
+        player.play(true);
+        EXPECT_FALSE(player.playing());
+    }
+    FfmpegVideoPlayer player;
+    EXPECT_FALSE(player.open((dir / "missing.mp4").string()));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tr
