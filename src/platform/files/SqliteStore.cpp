@@ -1,5 +1,8 @@
 #include "platform/files/SqliteStore.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/files/DamagedStore.h"
 
 namespace tr::sqlite {
@@ -50,11 +53,26 @@ bool quickCheck(sqlite3* db, OpenError& error) {
     return true;
 }
 
+bool anyLink(const std::string& name) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(name + suffix, ec))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool openChecked(const std::string& name, Db& db, OpenError& error) {
+bool openChecked(const std::string& name, Db& db, OpenError& error, Journal journal) {
+    // Someone else's file must not be written through a link planted in the data folder.
+    if (anyLink(name)) {
+        db.reset();
+        error = {true, "the store or one of its journals is a symbolic link"};
+        return false;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) {
         error = failure(db.get(), rc, "open");
@@ -62,7 +80,10 @@ bool openChecked(const std::string& name, Db& db, OpenError& error) {
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    return quickCheck(raw, error) && runOnce(raw, kSynchronousFull, error);
+    if (!quickCheck(raw, error)) return false;
+    if (journal == Journal::Wal)
+        return runOnce(raw, "PRAGMA journal_mode = WAL", error) && runOnce(raw, "PRAGMA synchronous = NORMAL", error);
+    return runOnce(raw, "PRAGMA synchronous = FULL", error);
 }
 
 }  // namespace tr::sqlite

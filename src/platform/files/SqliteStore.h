@@ -27,8 +27,15 @@ struct OpenError {
 };
 
 constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
-// Every write reaches the disk before the call returns: a kill loses nothing that was set.
-constexpr const char* kSynchronousFull = "PRAGMA synchronous = FULL";
+
+// How commits reach the disk. Both survive a killed process: a commit that returned is in the file.
+enum class Journal {
+    // A rollback journal and a flush per commit: durable across power loss too.
+    RollbackFull,
+    // A write-ahead log flushed at checkpoints only: far fewer flushes on phone storage; a power
+    // cut may lose the last commits but never the store.
+    Wal,
+};
 // Another process holding the file gets this long before we give up on it.
 constexpr int kBusyTimeoutMs = 2000;
 
@@ -37,8 +44,9 @@ OpenError failure(sqlite3* db, int rc, std::string_view what);
 bool prepare(sqlite3* db, const char* sql, Stmt& stmt, OpenError& error);
 // Runs a statement to its end (schema, pragmas).
 bool runOnce(sqlite3* db, const char* sql, OpenError& error);
-// Opens (or creates) the store `name`, checks its integrity and makes every write durable.
-bool openChecked(const std::string& name, Db& db, OpenError& error);
+// Opens (or creates) the store `name`, checks its integrity and sets its journal. A symbolic link
+// in place of the file or one of its journals is never followed: it counts as damage.
+bool openChecked(const std::string& name, Db& db, OpenError& error, Journal journal = Journal::RollbackFull);
 
 inline std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));

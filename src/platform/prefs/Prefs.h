@@ -2,6 +2,7 @@
 // The persistent key-value preference store: ints, floats and texts by key, as a phone keeps them.
 // A key holds one type at a time; reading it as another type gives the default.
 
+#include <chrono>
 #include <string>
 
 namespace tr {
@@ -21,8 +22,11 @@ class Prefs {
     virtual bool hasKey(const std::string& key) = 0;
     virtual void deleteKey(const std::string& key) = 0;
     virtual void deleteAll() = 0;
-    // Makes every write so far durable (a backend that commits each write has nothing left to do).
+    // Asks for every write so far to be made durable; never waits for the disk.
     virtual void save() = 0;
+    // Waits at most `limit` until every write so far is durable; false when some still wait (a
+    // store held by another program). For shutdown and tests, never for a frame.
+    virtual bool waitUntilStored(std::chrono::milliseconds) { return true; }
 };
 
 }  // namespace tr

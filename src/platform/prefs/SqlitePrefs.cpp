@@ -14,6 +14,7 @@
 #include "platform/files/DamagedStore.h"
 #include "platform/files/SqliteStore.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsWriter.h"
 
 namespace tr {
 namespace fs = std::filesystem;
@@ -28,17 +29,13 @@ using sqlite::Stmt;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT, value)";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDeleteKey = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
 class SqlitePrefs final : public Prefs {
   public:
     explicit SqlitePrefs(fs::path file) : file_(std::move(file)) {}
 
-    // Opens or creates the store; on failure says why and whether the file itself is at fault.
+    // Opens or creates the store and reads it; on failure says why and whether the file itself is
+    // at fault. From then on the writer owns the connection.
     bool open(OpenError& error);
 
     int getInt(const std::string& key, int def) override { return cache_.getInt(key, def); }
@@ -50,65 +47,55 @@ class SqlitePrefs final : public Prefs {
 
     void setInt(const std::string& key, int value) override {
         cache_.setInt(key, value);
-        store(key, "int", [&](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 3, value); });
+        writer_->push({PrefsChange::Kind::Set, key, "int", value});
     }
     void setFloat(const std::string& key, float value) override {
         cache_.setFloat(key, value);
-        store(key, "float", [&](sqlite3_stmt* stmt) { return sqlite3_bind_double(stmt, 3, double(value)); });
+        writer_->push({PrefsChange::Kind::Set, key, "float", double(value)});
     }
     void setString(const std::string& key, const std::string& value) override {
         cache_.setString(key, value);
-        store(key, "string", [&](sqlite3_stmt* stmt) {
-            return sqlite3_bind_text64(stmt, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        });
+        writer_->push({PrefsChange::Kind::Set, key, "string", value});
     }
     void deleteKey(const std::string& key) override {
         cache_.deleteKey(key);
-        if (bindKey(deleteKey_.get(), key, nullptr)) run(deleteKey_.get(), SQLITE_OK, "delete '" + key + "'");
+        writer_->push({PrefsChange::Kind::Delete, key, nullptr, 0});
     }
     void deleteAll() override {
         cache_.deleteAll();
-        run(deleteAll_.get(), SQLITE_OK, "delete every entry");
+        writer_->push({PrefsChange::Kind::DeleteAll, {}, nullptr, 0});
     }
-    // Each write was committed when it was made.
+    // The writer commits each change as soon as it can; nothing is left to ask for.
     void save() override {}
+    bool waitUntilStored(std::chrono::milliseconds limit) override { return writer_->waitUntilStored(limit); }
 
   private:
-    OpenError failure(int rc, std::string_view what) const { return sqlite::failure(db_.get(), rc, what); }
-    bool prepare(const char* sql, Stmt& stmt, OpenError& error) {
-        return sqlite::prepare(db_.get(), sql, stmt, error);
-    }
-    bool load(OpenError& error);
+    bool load(sqlite3* db, OpenError& error);
     void loadRow(const std::string& key, const std::string& type, sqlite3_stmt* stmt);
-    template <typename BindValue>
-    void store(const std::string& key, const char* type, BindValue bindValue);
-    bool bindKey(sqlite3_stmt* stmt, const std::string& key, const char* type);
-    // WHAT names the change in the log when it cannot be committed.
-    void run(sqlite3_stmt* stmt, int bindResult, const std::string& what);
 
     fs::path file_;
-    Db db_;
-    Stmt upsert_;
-    Stmt deleteKey_;
-    Stmt deleteAll_;
     MemoryPrefs cache_;
+    std::unique_ptr<PrefsWriter> writer_;
 };
 
 bool SqlitePrefs::open(OpenError& error) {
-    return sqlite::openChecked(file_.string(), db_, error) &&
-           sqlite::runOnce(db_.get(), kCreateTable, error) && prepare(kUpsert, upsert_, error) &&
-           prepare(kDeleteKey, deleteKey_, error) && prepare(kDeleteAll, deleteAll_, error) && load(error);
+    Db db;
+    if (!sqlite::openChecked(file_.string(), db, error, sqlite::Journal::Wal) ||
+        !sqlite::runOnce(db.get(), kCreateTable, error) || !load(db.get(), error))
+        return false;
+    writer_ = std::make_unique<PrefsWriter>(file_, std::move(db));
+    return true;
 }
 
-bool SqlitePrefs::load(OpenError& error) {
+bool SqlitePrefs::load(sqlite3* db, OpenError& error) {
     Stmt select;
-    if (!prepare(kSelectAll, select, error)) return false;
+    if (!sqlite::prepare(db, kSelectAll, select, error)) return false;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         loadRow(columnText(select.get(), 0), columnText(select.get(), 1), select.get());
     }
     if (rc != SQLITE_DONE) {
-        error = failure(rc, kSelectAll);
+        error = sqlite::failure(db, rc, kSelectAll);
         return false;
     }
     return true;
@@ -136,34 +123,6 @@ void SqlitePrefs::loadRow(const std::string& key, const std::string& type, sqlit
     }
     Log::warning("prefs: " + file_.string() + ": skipping unreadable entry '" + key + "' of type '" + type +
                  "'");
-}
-
-template <typename BindValue>
-void SqlitePrefs::store(const std::string& key, const char* type, BindValue bindValue) {
-    sqlite3_stmt* stmt = upsert_.get();
-    if (bindKey(stmt, key, type)) run(stmt, bindValue(stmt), "store '" + key + "'");
-}
-
-bool SqlitePrefs::bindKey(sqlite3_stmt* stmt, const std::string& key, const char* type) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (rc == SQLITE_OK && type) rc = sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
-    if (rc != SQLITE_OK) {
-        Log::error("prefs: cannot write '" + key + "' to " + file_.string() + ": " + sqlite3_errstr(rc));
-        return false;
-    }
-    return true;
-}
-
-void SqlitePrefs::run(sqlite3_stmt* stmt, int bindResult, const std::string& what) {
-    int rc = bindResult == SQLITE_OK ? sqlite3_step(stmt) : bindResult;
-    if (rc != SQLITE_DONE) {
-        std::string reason = bindResult == SQLITE_OK ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-        Log::error("prefs: cannot " + what + " in " + file_.string() + ": " + reason +
-                   " (the change holds in memory for this run)");
-    }
-    sqlite3_reset(stmt);
 }
 
 std::unique_ptr<Prefs> inMemory(const std::string& why) {

@@ -1,6 +1,8 @@
 #pragma once
-// Prefs kept in an SQLite file in the data folder. Every write is committed at once, so a crash
-// or a kill loses nothing that was set; a damaged file is moved aside and a fresh store started.
+// Prefs kept in an SQLite file in the data folder. Reads come from memory; writes are committed in
+// order by a writer thread within moments, so no frame waits for the disk, a store held by another
+// program gets every change once it is free, and a kill loses nothing already committed. A damaged
+// file (or a symbolic link in its place) is moved aside and a fresh store started.
 
 #include <filesystem>
 #include <memory>

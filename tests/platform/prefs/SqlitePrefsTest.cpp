@@ -1,4 +1,5 @@
-// What the file-backed store adds: nothing set is lost to a kill, and a bad file is set aside.
+// What the file-backed store adds: nothing committed is lost to a kill, a store held by another
+// process gets every change once it is free, and a bad file (or a link in its place) is set aside.
 
 #include "platform/prefs/SqlitePrefs.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/files/SqliteStore.h"
 
 namespace tr {
 namespace {
@@ -79,6 +82,8 @@ TEST_F(SqlitePrefsTest, AKilledProcessLosesNothingItSet) {
         prefs->setFloat("volume", 0.75f);
         prefs->setString("name", "Ada");
         prefs->deleteKey("gone");
+        // Committed by the writer within moments; the kill comes right after.
+        if (!prefs->waitUntilStored(std::chrono::seconds(10))) _exit(4);
         kill(getpid(), SIGKILL);
         _exit(3);
     }
@@ -173,6 +178,103 @@ TEST_F(SqlitePrefsTest, AHealthyFileOpensWithoutErrorsOrCopies) {
     EXPECT_EQ(openSqlitePrefs(folder_)->getInt("coins"), 3);
     EXPECT_TRUE(errors.lines.empty());
     EXPECT_TRUE(damagedFiles().empty());
+}
+
+// Another process holds the store in an exclusive transaction until told to let go.
+class LockHolder {
+  public:
+    explicit LockHolder(const fs::path& file) {
+        if (pipe(toChild_) != 0 || pipe(toParent_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            char c;
+            if (read(toChild_[0], &c, 1) != 1) _exit(1);
+            sqlite3* db = nullptr;
+            if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(2);
+            if (write(toParent_[1], "L", 1) != 1) _exit(3);
+            if (read(toChild_[0], &c, 1) != 1) _exit(4);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+    }
+    ~LockHolder() {
+        if (pid_ > 0 && !released_) release();
+    }
+    bool lock() {
+        char c = 'l';
+        return pid_ > 0 && write(toChild_[1], &c, 1) == 1 && read(toParent_[0], &c, 1) == 1 && c == 'L';
+    }
+    bool release() {
+        released_ = true;
+        char c = 'r';
+        int status = 0;
+        return write(toChild_[1], &c, 1) == 1 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    int toChild_[2] = {-1, -1}, toParent_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool released_ = false;
+};
+
+TEST_F(SqlitePrefsTest, ChangesMadeWhileAnotherProcessHoldsTheStoreAreStoredOnceItLetsGo) {
+    LockHolder holder(file());  // forked before the writer thread exists
+    auto prefs = openSqlitePrefs(folder_);
+    prefs->setInt("before", 1);
+    ASSERT_TRUE(prefs->waitUntilStored(std::chrono::seconds(10)));
+    ASSERT_TRUE(holder.lock());
+
+    for (int i = 0; i < 50; ++i)
+        prefs->setInt("count", i);
+    prefs->setFloat("volume", 0.25f);
+    prefs->setString("name", "Grace");
+    prefs->deleteKey("before");
+    prefs->setInt("late", 7);
+    EXPECT_EQ(prefs->getInt("count"), 49) << "read back from memory at once";
+    EXPECT_FALSE(prefs->waitUntilStored(std::chrono::milliseconds(300))) << "the store is still held";
+
+    ASSERT_TRUE(holder.release());
+    ASSERT_TRUE(prefs->waitUntilStored(std::chrono::seconds(10)));
+    auto reopened = openSqlitePrefs(folder_);
+    EXPECT_EQ(reopened->getInt("count"), 49);
+    EXPECT_EQ(reopened->getFloat("volume"), 0.25f);
+    EXPECT_EQ(reopened->getString("name"), "Grace");
+    EXPECT_FALSE(reopened->hasKey("before"));
+    EXPECT_EQ(reopened->getInt("late"), 7);
+}
+
+TEST_F(SqlitePrefsTest, ALinkInPlaceOfTheStoreOrAJournalIsMovedAsideAndNeverFollowed) {
+    const struct {
+        const char* what;
+        const char* linkName;
+    } cases[] = {{"store", "prefs.sqlite3"}, {"write-ahead log", "prefs.sqlite3-wal"},
+                 {"journal", "prefs.sqlite3-journal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path elsewhere = folder_ / "elsewhere";
+        fs::create_directories(elsewhere);
+        openSqlitePrefs(elsewhere)->setInt("theirs", 1);
+        std::string before = slurp(elsewhere / kPrefsFileName);
+        if (std::string(c.linkName) != "prefs.sqlite3") openSqlitePrefs(folder_)->setInt("coins", 2);
+        fs::create_symlink(elsewhere / kPrefsFileName, folder_ / c.linkName);
+
+        LoggedErrors errors;
+        {
+            auto prefs = openSqlitePrefs(folder_);
+            prefs->setInt("coins", 3);
+        }
+        EXPECT_EQ(slurp(elsewhere / kPrefsFileName), before) << "the linked file is untouched";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(folder_ / c.linkName)));
+        EXPECT_FALSE(damagedFiles().empty());
+        ASSERT_FALSE(errors.lines.empty());
+        EXPECT_NE(errors.lines[0].find("symbolic link"), std::string::npos) << errors.lines[0];
+        EXPECT_EQ(openSqlitePrefs(folder_)->getInt("coins"), 3);
+        for (auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    }
 }
 
 }  // namespace
