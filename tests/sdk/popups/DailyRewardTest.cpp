@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <set>
 
 #include "platform/prefs/SqlitePrefs.h"
@@ -252,7 +254,9 @@ TEST_F(DailyRewardTest, TheMomentAndTheVideoFlagAreCommittedWhenWritten) {
     DailyReward& popup = rw.open();
     popup.SetWatchVideoAds(true);
     popup.StoreNextRewardTime(StoredDate::FromUnixMillis(kNewYear2026 + kHour));
-    // Another connection to the same store, as after a crash, sees both.
+    // Once the store's writer has committed them (moments later, never in the frame), another
+    // connection to the same store, as after a crash, sees both.
+    ASSERT_TRUE(rw.world.prefs().waitUntilStored(std::chrono::seconds(10)));
     std::unique_ptr<tr::Prefs> other = tr::openSqlitePrefs(rw.world.data());
     EXPECT_EQ(other->getInt(SConstant::PLAY_PREF_DAILY_TIME_VIDEO_ADS, 0), 1);
     EXPECT_EQ(StoredDate::Read(other->getString(SConstant::PLAY_PREF_DAILY_TIME, "")),
