@@ -23,10 +23,17 @@
 #include "platform/video/FfmpegVideoPlayer.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tr {
 namespace {
+
+// Reminders that came due while the game was away, shown as the system would at this start.
+void showDueReminders(Engine& engine) {
+    if (LocalNotifications* reminders = LocalNotifications::current())
+        reminders->deliverDue(engine.time().wallMillis());
+}
 
 uint64_t clockSeed() { return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u; }
 
@@ -85,6 +92,7 @@ int App::runHeadless(Engine& engine) {
         std::fprintf(stderr, "tap_race: %s\n", loaded.error.c_str());
         return 1;
     }
+    showDueReminders(engine);
     double end = kDemoSeconds;
     if (!flags_.script.empty()) end = (commands.empty() ? 0 : commands.back().time) + kScriptTailSeconds;
     ScriptRunner runner(engine, ui.input(), engine.renderer(), std::move(commands));
@@ -116,6 +124,7 @@ int App::runWindow(Engine& engine) {
         std::fprintf(stderr, "tap_race: %s\n", loaded.error.c_str());
         return 1;
     }
+    showDueReminders(engine);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool minimised = false, unfocused = false;

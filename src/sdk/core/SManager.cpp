@@ -23,6 +23,7 @@
 #include "sdk/services/SNativeMobile.h"
 #include "sdk/services/SSuggestApp.h"
 #include "sdk/popups/SuggestPopup.h"
+#include "sdk/services/SPushNotification.h"
 
 namespace InHouseSDK {
 
@@ -122,7 +123,10 @@ void SManager::OnInited() {
         return;
     }
     CreateNativeMobile();
-    if (config->PushNoti.IsOn == 1) CreateLocalNotification();
+    if (config->PushNoti.IsOn == 1)
+        CreateLocalNotification();
+    else
+        noti.reset();
     if (config->GameCenter.IsOn > 0) CreateGameCenter();
     if (config->Suggest.IsOn == 1) CreateSuggestResources();
 }
@@ -159,8 +163,10 @@ void SManager::CreateGameCenter() {
 }
 
 void SManager::CreateLocalNotification() {
-    // REMINDERS CALL SITE: the local-notification component (Data()->PushNoti) is added here.
-    SLogger::Log(Channel::InHouseSDK, "SManager: reminders are not part of this build");
+    SPushNotification* reminders = getComponent<SPushNotification>();
+    if (!reminders) reminders = &gameObject().addComponent<SPushNotification>();
+    noti = reminders;
+    if (SDataModel* config = Data()) reminders->Init(&config->PushNoti);
 }
 
 void SManager::CreateSuggestResources() {

@@ -23,6 +23,7 @@ struct SDataModel;
 class SNativeMobile;
 class SGameCenter;
 class SSuggestApp;
+class SPushNotification;
 class ToastMessage;
 class SDKBasePopup;
 class RatePopUp;
@@ -42,6 +43,8 @@ class SManager : public SSingleton<SManager> {
 
     // The native mobile services; none without a configuration and in force-update mode.
     tr::Handle<SNativeMobile> native;
+    // The reminder schedule; none unless the configuration's PushNoti is on.
+    tr::Handle<SPushNotification> noti;
     // The leaderboards; none until the configuration or the game asks for them.
     tr::Handle<SGameCenter> center;
     // The cross-promotion resources; none unless Suggest.IsOn is 1.
@@ -63,6 +66,7 @@ class SManager : public SSingleton<SManager> {
     SNativeMobile* Native() const { return native.get(); }
     SGameCenter* Center() const { return center.get(); }
     SSuggestApp* Suggest() const { return suggest.get(); }
+    SPushNotification* Noti() const { return noti.get(); }
 
     // English when no configuration is loaded or App.ApplyLang is 1; Vietnamese otherwise.
     bool IsEN() const;
@@ -120,7 +124,7 @@ class SManager : public SSingleton<SManager> {
     std::string Variant(const char* name, bool first, const char* a, const char* b) const;
     // Runs the routine's first step now, keeping it for more steps when it asks.
     void StartRoutine(Routine routine);
-    // Each a single call site of a service that is not part of this build yet.
+    // Each adds its service component when missing and gives it its configuration section.
     void CreateLocalNotification();
     void CreateSuggestResources();
     void StartAdsMediation();

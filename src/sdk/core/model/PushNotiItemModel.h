@@ -11,11 +11,14 @@ struct PushNotiItemModel {
     std::string Content;
     std::string Title;
     int IconNumber = 0;  // not read by the framework
+    // "en" or "vn": sent only to players of that language; empty: to everyone.
+    std::string Lang;
 
     void Read(const SJsonReader& r) {
         r.Text("Content", Content);
         r.Text("Title", Title);
         r.Int("IconNumber", IconNumber);
+        r.Text("Lang", Lang);
     }
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+// The operating system's local reminder service: reminders handed over with a due time, which the
+// system shows when they come due, whether or not the app runs. One per engine, made on first use;
+// a phone build, or a test, puts its own backend in.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tr {
+
+class Engine;
+
+struct LocalNotification {
+    int id = 0;
+    std::string channel;
+    std::string title;
+    std::string text;
+    std::string icon;
+    std::int64_t dueMillis = 0;  // Unix epoch, UTC
+
+    bool operator==(const LocalNotification&) const = default;
+};
+
+class LocalNotifications {
+  public:
+    virtual ~LocalNotifications() = default;
+
+    // The service of the running engine (the desktop stand-in unless one was put in); none only
+    // while no engine exists.
+    static LocalNotifications* current();
+    static void setCurrent(std::unique_ptr<LocalNotifications> service);
+
+    // Replaces a pending reminder with the same id. False (logged) when the hand-off failed.
+    virtual bool schedule(const LocalNotification& notification) = 0;
+    // Every pending reminder of this app.
+    virtual bool cancelAll() = 0;
+    virtual std::vector<LocalNotification> pending() const = 0;
+    // Shows, as the system would, the reminders due by `nowMillis`, and drops them from the schedule.
+    virtual std::vector<LocalNotification> deliverDue(std::int64_t nowMillis) = 0;
+};
+
+}  // namespace tr
