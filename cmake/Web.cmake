@@ -17,32 +17,35 @@ add_library(nlohmann_json::nlohmann_json ALIAS tr_json)
 
 # The desktop backends, left out by name (their web counterparts are Web*.cpp beside them): an
 # include of their libraries could otherwise find the toolchain's own headers of the same name and
-# compile into something else.
+# compile into something else. Backends named after their library are left out by that name.
+set(TR_DESKTOP_LIBRARY_PREFIXES Sdl Curl Ffmpeg Mixer)
 set(TR_DESKTOP_ONLY
-  audio/MixerAudio.cpp
   crypto/Aes128Cbc.cpp
   crypto/SecureRandom.cpp
   files/DamagedStore.cpp
   files/SqliteStore.cpp
-  input/SdlInput.cpp
-  net/CurlHttp.cpp
   prefs/SqlitePrefs.cpp
   render/FontCache.cpp
   render/Screenshot.cpp
-  render/SdlRenderer.cpp
   services/ConnectivityProbe.cpp
   services/DesktopUrlOpener.cpp
   services/InstalledApps.cpp
   services/LeaderboardDb.cpp
   services/NativeServices.cpp
   services/ProcessSpawn.cpp
-  services/SdlClipboard.cpp
   services/ShareSheet.cpp
   services/SimAdWorker.cpp)
+
+# Bad data is reported through exceptions (the JSON reader, the cipher), so they are caught here too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
 
 set(TR_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform)
 file(GLOB_RECURSE TR_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/*.cpp)
 list(FILTER TR_PLATFORM_SOURCES EXCLUDE REGEX "/Web[^/]*\\.cpp$")
+foreach(prefix IN LISTS TR_DESKTOP_LIBRARY_PREFIXES)
+  list(FILTER TR_PLATFORM_SOURCES EXCLUDE REGEX "/${prefix}[^/]*\\.cpp$")
+endforeach()
 foreach(file IN LISTS TR_DESKTOP_ONLY)
   list(REMOVE_ITEM TR_PLATFORM_SOURCES ${TR_PLATFORM_DIR}/${file})
 endforeach()

@@ -81,6 +81,7 @@ struct WebGlRenderer::Impl {
     struct Slot {
         GLuint texture = 0;
         Size size;
+        bool fromPixels = false;  // made by createTexture: the caller may update or release it
     };
 
     std::string canvas;
@@ -173,8 +174,8 @@ struct WebGlRenderer::Impl {
         return t;
     }
 
-    TextureId keep(GLuint texture, Size size) {
-        textures.push_back(Slot{texture, size});
+    TextureId keep(GLuint texture, Size size, bool fromPixels = false) {
+        textures.push_back(Slot{texture, size, fromPixels});
         return TextureId{std::uint32_t(textures.size())};
     }
 
@@ -185,7 +186,7 @@ struct WebGlRenderer::Impl {
             return TextureId::missing();
         }
         flush();
-        return keep(upload(w, h, rgba.data()), Size{w, h});
+        return keep(upload(w, h, rgba.data()), Size{w, h}, true);
     }
 
     // Pictures were decoded by the browser when the page preloaded them.
@@ -372,6 +373,26 @@ TextureId WebGlRenderer::loadTexture(const std::string& path) {
 
 TextureId WebGlRenderer::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
     return impl_->fromPixels(w, h, rgba);
+}
+
+bool WebGlRenderer::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
+    const Impl::Slot* s = impl_->slot(texture);
+    if (!s || !s->fromPixels || s->size.w != w || s->size.h != h || rgba.size() != std::size_t(w) * std::size_t(h) * 4)
+        return false;
+    impl_->flush();  // quads already batched show the old pixels
+    glBindTexture(GL_TEXTURE_2D, s->texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    impl_->batchTexture = 0;
+    return true;
+}
+
+void WebGlRenderer::releaseTexture(TextureId texture) {
+    if (!texture.valid() || texture.value > impl_->textures.size()) return;
+    Impl::Slot& s = impl_->textures[texture.value - 1];
+    if (!s.texture || !s.fromPixels) return;
+    impl_->flush();
+    glDeleteTextures(1, &s.texture);
+    s = Impl::Slot{};
 }
 
 Size WebGlRenderer::textureSize(TextureId texture) const {

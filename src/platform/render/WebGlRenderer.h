@@ -30,6 +30,8 @@ class WebGlRenderer final : public Renderer {
     void popClip() override;
     TextureId loadTexture(const std::string& path) override;
     TextureId createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) override;
+    bool updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) override;
+    void releaseTexture(TextureId texture) override;
     Size textureSize(TextureId texture) const override;
     FontCache& fonts() override;
     std::vector<std::uint8_t> readPixels() override;
