@@ -53,6 +53,9 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     } else if (verb == "press" || verb == "key" || verb == "screenshot" || verb == "dump") {
         c.kind = verb == "press" ? K::Press : verb == "key" ? K::Key : verb == "screenshot" ? K::Screenshot : K::Dump;
         if (!(in >> c.text)) return verb + " needs a " + (c.kind == K::Press ? "node name" : c.kind == K::Key ? "key" : "file");
+    } else if (verb == "await") {
+        c.kind = K::Await;
+        if (!(in >> c.text)) return "await needs a file";
     } else if (verb == "quit") {
         c.kind = K::Quit;
     } else {

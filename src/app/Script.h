@@ -8,7 +8,7 @@
 namespace tr {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, Press, Key, Screenshot, Dump, Quit };
+    enum class Kind { Tap, Down, Move, Up, Press, Key, Screenshot, Dump, Await, Quit };
     double time = 0;  // game seconds since start
     Kind kind = Kind::Quit;
     int finger = 0;

@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/SceneDump.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +14,8 @@ namespace tr {
 namespace {
 // Fixed steps add up to a hair under whole seconds; a command at 2 s runs on frame 120.
 constexpr double kTimeEpsilon = 1e-6;
+// How long `await` lets background work (downloads, file writes) take, in real time.
+constexpr std::chrono::seconds kAwaitLimit{15};
 
 bool matches(const std::string& path, const std::string& name) {
     if (path == name) return true;
@@ -73,11 +77,27 @@ void ScriptRunner::runInput() {
             case K::Up: input_.pointerUp(c.finger); break;
             case K::Key: input_.pressKey(c.text); break;
             case K::Press: press(c); break;
+            case K::Await: await(c); break;
             case K::Screenshot:
             case K::Dump:
             case K::Quit: dueOutput_.push_back(&c); break;
         }
     }
+}
+
+bool ScriptRunner::await(const ScriptCommand& c) {
+    // Game time stands still meanwhile; answers from other threads still reach the main thread.
+    auto deadline = std::chrono::steady_clock::now() + kAwaitLimit;
+    std::error_code ec;
+    while (!std::filesystem::exists(c.text, ec)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return fail(c, "await: " + c.text + " did not appear within " +
+                               std::to_string(kAwaitLimit.count()) + " s"),
+                   false;
+        engine_.mainThread().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 bool ScriptRunner::write(const ScriptCommand& c) {

@@ -33,6 +33,8 @@ private:
     void runInput();
     void runOutput();
     bool press(const ScriptCommand& c);
+    // Holds the frame until the file exists (background work done), or fails the script.
+    bool await(const ScriptCommand& c);
     bool write(const ScriptCommand& c);
     void fail(const ScriptCommand& c, const std::string& why);
 

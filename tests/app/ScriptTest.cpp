@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
                                            BadLine{"at 1 jump", "line 1: unknown command 'jump'"},
                                            BadLine{"at 1 quit now", "line 1: unexpected 'now' at the end"},
                                            BadLine{"at 1 press", "line 1: press needs a node name"},
+                                           BadLine{"at 1 await", "line 1: await needs a file"},
                                            BadLine{"at 1 tap nan 3", "line 1: tap needs X Y"}));
 
 TEST(Flags, ReadsEveryFlag) {
