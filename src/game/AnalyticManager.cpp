@@ -42,9 +42,14 @@ std::string AnalyticManager::EventName(std::string_view label) {
 }
 
 void AnalyticManager::OnInited() {
-    if (!SListenerManager::HasInstance()) return;
-    SListenerManager::Instance()->Register(SListenType::ANALYTIS_RECORD,
-                                           {this, &AnalyticManager::OnListen_SDKRecord});
+    if (SListenerManager::HasInstance()) ListenForLabels();
+}
+
+void AnalyticManager::ListenForLabels() {
+    if (recordHandlerRegistered) return;
+    SListenerManager* bus = SListenerManager::Instance();
+    if (!bus) return;
+    bus->Register(SListenType::ANALYTIS_RECORD, {this, &AnalyticManager::OnListen_SDKRecord});
     recordHandlerRegistered = true;
 }
 
@@ -72,8 +77,13 @@ void AnalyticManager::InitAnalytics() {
     sink->checkDependencies([self](tr::DependencyStatus status) {
         AnalyticManager* manager = self.get();
         // Anything but "available" leaves analytics off for the run, without a retry.
-        if (manager && status == tr::DependencyStatus::Available && !manager->isAnalyticsReady)
+        if (!manager) return;
+        if (status == tr::DependencyStatus::Available && !manager->isAnalyticsReady) {
             manager->BroadcastAnalyticsReady();
+        } else if (status != tr::DependencyStatus::Available) {
+            manager->analyticsUnavailable = true;
+            manager->pending.clear();
+        }
     });
 }
 
@@ -87,6 +97,10 @@ void AnalyticManager::BroadcastAnalyticsReady() {
         sink->setUserId(kUserId);
         sink->setSessionTimeout(kSessionTimeout);
         sink->logEvent(tr::AnalyticsSink::kLoginEvent);
+        // What the start recorded before the service was ready, in the order it happened.
+        auto early = std::exchange(pending, {});
+        for (auto& [name, values] : early)
+            sink->logEvent(name, values);
     } catch (const std::exception& e) {
         tr::Log::error(std::string(" ex ==== ") + e.what());
     }
@@ -120,7 +134,10 @@ void AnalyticManager::Record(const std::string& v) {
 void AnalyticManager::RecordEvent(const std::string& eventName, const tr::AnalyticsParameters& values) {
     try {
         std::string name = EventName(eventName);
-        if (!isAnalyticsReady) return;
+        if (!isAnalyticsReady) {
+            if (!analyticsUnavailable && pending.size() < kMaxPendingEvents) pending.emplace_back(name, values);
+            return;
+        }
         if (tr::AnalyticsSink* sink = tr::AnalyticsService::sink()) sink->logEvent(name, values);
     } catch (const std::exception& e) {
         tr::Log::error(std::string(" ex ==== ") + e.what());

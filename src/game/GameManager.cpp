@@ -42,6 +42,8 @@ void GameManager::OnInited() {
     e.tweens().setDefaultEase(tr::Ease::Linear);
 
     InitManager<ListenerManager>();
+    // The framework's start records labels of its own (the force-update dialog's).
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->ListenForLabels();
     InitManager<InHouseSDK::SManager>();
     InitManager<DataManager>();
     InitManager<AudioManager>();

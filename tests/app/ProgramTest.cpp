@@ -421,3 +421,34 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, ForceUpdateModeStartsNoGamesServiceForAPlayerWhoSignedInBefore) {
+    auto shipped =
+        readJson(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json");
+    ASSERT_FALSE(shipped.is_discarded());
+    shipped["ForceUpdate"]["IsOn"] = 1;
+    fs::create_directories(dir / "data/data/config");
+    std::ofstream(dir / "data/data/config/config_app_remote-android.json") << shipped.dump();
+    {
+        auto prefs = tr::openSqlitePrefs(dir / "data");
+        prefs->setInt("PLAY_PREF_GAME_CENTER", 1);
+        prefs->save();
+    }
+    fs::path dump = dir / "force.json";
+    Outcome r = run("--script " + script("at 1.5 dump " + dump.string() + "\nat 1.6 quit\n").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(dump);
+    const nlohmann::json* dialog = findNode(json, "SDK_FOCRE_POPUP");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE((*dialog)["visible"].get<bool>());
+    for (auto& node : json["nodes"])
+        if (node["name"].get<std::string>().rfind("GAMES_", 0) == 0)
+            EXPECT_FALSE(node["visible"].get<bool>()) << node["path"] << " covers the update dialog";
+    std::ifstream events(dir / "data/analytics/events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(all.find("m_s_force_show"), std::string::npos) << "recorded before analytics was ready";
+}
+
+}  // namespace

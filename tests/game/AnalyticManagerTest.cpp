@@ -100,25 +100,30 @@ TEST(AnalyticsEventName, IsPrefixedLowerCasedAndKeepsOnlyTheLast40Characters) {
     }
 }
 
-TEST_F(AnalyticsRun, LabelsBeforeTheServiceIsReadyAreDroppedAndLaterOnesSent) {
+TEST_F(AnalyticsRun, LabelsBeforeTheServiceIsReadyAreKeptInOrderAndSentWhenItIs) {
     AnalyticManager& analytics = create();
-    SListenerManager::Instance()->Broadcast(SListenType::ANALYTIS_RECORD, std::string("s_rate_show"));
+    SListenerManager::Instance()->Broadcast(SListenType::ANALYTIS_RECORD, std::string("s_force_show"));
     analytics.Record("level_match_1");
+    std::vector<std::string> early = {"m_s_force_show", "m_level_match_1"};
     int frames = 0;
     while (!analytics.IsAnalyticsReady() && frames < 10) {
         analytics.Record("choose_player_" + std::to_string(frames));
+        early.push_back("m_choose_player_" + std::to_string(frames));
         engine.step();
         ++frames;
     }
     EXPECT_GE(frames, 2);  // the answer is never immediate...
     EXPECT_LE(frames, 4);  // ...but comes within a few frames
     EXPECT_EQ(analyticsInited, 1);
+    EXPECT_EQ(analytics.PendingEvents(), 0u);
 
     SListenerManager::Instance()->Broadcast(SListenType::ANALYTIS_RECORD, std::string("ads_in_NetA"));
     analytics.Record("level_match_2");
     engine.step();
-    EXPECT_EQ(eventNames(),
-              (std::vector<std::string>{tr::AnalyticsSink::kLoginEvent, "m_ads_in_neta", "m_level_match_2"}));
+    std::vector<std::string> expected = {tr::AnalyticsSink::kLoginEvent};
+    expected.insert(expected.end(), early.begin(), early.end());
+    expected.insert(expected.end(), {"m_ads_in_neta", "m_level_match_2"});
+    EXPECT_EQ(eventNames(), expected);
     EXPECT_EQ(analyticsInited, 1);
 }
 
@@ -191,6 +196,7 @@ TEST_F(AnalyticsRun, WithoutItsDependenciesAnalyticsStaysOffForTheRun) {
     EXPECT_FALSE(analytics.IsAnalyticsReady());
     analytics.Record("level_match_1");
     EXPECT_EQ(analyticsInited, 0);
+    EXPECT_EQ(analytics.PendingEvents(), 0u) << "nothing piles up for a service that never comes";
     EXPECT_FALSE(std::filesystem::exists(eventsFile()));
 }
 

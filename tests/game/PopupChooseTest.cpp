@@ -9,6 +9,7 @@
 
 #include "game/AudioManager.h"
 #include "game/PopupChoose.h"
+#include "game/PopupOver.h"
 #include "game/PopupWorld.h"
 
 namespace tap_race {
@@ -176,6 +177,41 @@ TEST(Setup, TheBackKeyKeepsItOpenAndRateAndRankRecordTheirLabels) {
     for (const std::string& label : world.log.labels)
         if (label.rfind("choose_", 0) == 0) own.push_back(label);
     EXPECT_EQ(own, (std::vector<std::string>{"choose_rate", "choose_rank"}));
+}
+
+}  // namespace
+}  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+// The words on a node and its descendants, without markup and symbols.
+std::string Words(tr::GameObject& node) {
+    std::string out;
+    if (tr::Text* text = node.getComponent<tr::Text>())
+        for (char c : text->text())
+            if ((c >= 'A' && c <= 'Z') || c == ' ') out += c;
+    for (tr::GameObject* child : node.children())
+        out += Words(*child);
+    return out;
+}
+
+TEST(Wording, TheLeaderboardButtonSaysTheSameWordOnTheSetupAndTheResults) {
+    PopupWorld world(PopupWorld::NotFirstStart);
+    world.uiManager().ShowPopup<PopupOver>();
+    PopupOver* over = world.uiManager().GetExistPopup<PopupOver>();
+    ASSERT_NE(over, nullptr);
+    tr::GameObject* setupButton = world.engine.scene().findByName("ButtonRank");
+    tr::GameObject* resultsButton = over->gameObject().find("Panel/Buttons/ButtonLeader");
+    ASSERT_NE(setupButton, nullptr);
+    ASSERT_NE(resultsButton, nullptr);
+    auto trimmed = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    EXPECT_EQ(trimmed(Words(*setupButton)), "RANK");
+    EXPECT_EQ(trimmed(Words(*resultsButton)), "RANK");
 }
 
 }  // namespace

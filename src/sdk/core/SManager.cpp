@@ -156,6 +156,8 @@ void SManager::CreateNativeMobile() {
 }
 
 void SManager::CreateGameCenter() {
+    // Its sign-in overlay would cover the update dialog, the only thing this mode may show.
+    if (IsFocreUpdate) return;
     SGameCenter* board = getComponent<SGameCenter>();
     if (!board) board = &gameObject().addComponent<SGameCenter>();
     center = board;

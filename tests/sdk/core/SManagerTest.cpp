@@ -253,6 +253,8 @@ TEST_F(SManagerTest, ForceUpdateModeShowsOnlyTheDialogForTheWholeRun) {
     EXPECT_EQ(sdk.Center(), nullptr);
     EXPECT_EQ(sdk.getComponent<SNativeMobile>(), nullptr);
     EXPECT_EQ(sdk.getComponent<SGameCenter>(), nullptr);
+    sdk.CreateGameCenter();
+    EXPECT_EQ(sdk.Center(), nullptr) << "nor when the game asks for one";
 
     sdk.ShowMessage("hello");
     sdk.ShowThankMessage();
