@@ -1,0 +1,114 @@
+// The daily reward and the reminders through the real program: the preview scene played by a
+// script across two starts, and a reminder that came due shown in a banner at the next start.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RewardProgram : public ::testing::Test {
+  protected:
+    fs::path dir = fs::temp_directory_path() / ("tr-reward-program-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    RewardProgram() {
+        fs::create_directories(dir / "data");
+        // No ad fills: nothing covers the popup.
+        std::ofstream(dir / "data" / "ads-sim.json") << R"({"fillRate": 0})";
+    }
+    ~RewardProgram() override { fs::remove_all(dir); }
+
+    // Runs the script; its dumps are read back by name.
+    std::string run(const std::string& args, const std::string& lines) {
+        fs::path script = dir / "script.txt";
+        std::ofstream(script) << lines;
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 3 --data-dir " +
+                              (dir / "data").string() + " " + args + " --script " + script.string() + " 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return "cannot run";
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
+            output.append(buf, n);
+        int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        return output;
+    }
+    nlohmann::json dump(const std::string& name) {
+        std::ifstream in(dir / name);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // The visible text of the node whose path ends with `end`, or "<hidden>" / "<none>".
+    static std::string shown(const nlohmann::json& d, const std::string& end) {
+        for (const auto& node : d["nodes"]) {
+            std::string path = node["path"];
+            if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) continue;
+            if (!node["visible"].get<bool>()) return "<hidden>";
+            return node.contains("text") ? node["text"].get<std::string>() : "<shown>";
+        }
+        return "<none>";
+    }
+};
+
+TEST_F(RewardProgram, TheRewardIsClaimedRevealedAndWaitsForItsIntervalAcrossStarts) {
+    std::string d = (dir / "").string();
+    run("--scene Scenes/RewardPreview", "at 1 dump " + d + "a.json\n"
+                                        "at 1.2 press ButtonDaily\n"
+                                        "at 2 dump " + d + "b.json\n"
+                                        "at 6 dump " + d + "c.json\n"
+                                        "at 6.2 press ButtonClaim\n"
+                                        "at 7 dump " + d + "d.json\n");
+    nlohmann::json a = dump("a.json"), b = dump("b.json"), c = dump("c.json"), e = dump("d.json");
+    EXPECT_EQ(shown(a, "Daily/ButtonDaily/Label"), "OPEN GIFT");
+    EXPECT_EQ(shown(a, "Panel/VideoAds"), "<hidden>");
+    // Shaking: no number and no claim yet.
+    EXPECT_EQ(shown(b, "SDK_REWARD_POPUP/GiftBox"), "<shown>");
+    EXPECT_EQ(shown(b, "SDK_REWARD_POPUP/ButtonClaim"), "<hidden>");
+    std::string amount = shown(c, "SDK_REWARD_POPUP/Reward/Amount");
+    ASSERT_NE(amount, "<hidden>");
+    EXPECT_GE(std::stoi(amount), 20);
+    EXPECT_LE(std::stoi(amount), 50);
+    EXPECT_EQ(shown(c, "SDK_REWARD_POPUP/Congrats/Title"), "CONGRATULATIONS!");
+    EXPECT_EQ(shown(c, "SDK_REWARD_POPUP/ButtonClaim/Label"), "CLAIM");
+    EXPECT_EQ(shown(e, "SDK_DAILY_REWARD/SDK_REWARD_POPUP"), "<hidden>");
+    EXPECT_EQ(shown(e, "Panel/VideoAds/Label"), "BONUS GIFT!");
+
+    // The next start remembers the claim: the video offer, not a second free gift.
+    run("--scene Scenes/RewardPreview", "at 1 dump " + d + "next.json\n");
+    nlohmann::json next = dump("next.json");
+    EXPECT_EQ(shown(next, "Panel/Daily"), "<hidden>");
+    EXPECT_EQ(shown(next, "Panel/VideoAds/Label"), "BONUS GIFT!");
+}
+
+TEST_F(RewardProgram, AReminderThatCameDueShowsOnceInABannerThatATapDismisses) {
+    std::ofstream(dir / "data" / "notifications.json") << R"([
+      {"id": 0, "channel": "inhousesdk_notify_tap_race", "title": "Rematch time!",
+       "text": "Who won last time?", "icon": "icon_1", "due": "2026-01-03T10:00:05Z"},
+      {"id": 1, "channel": "inhousesdk_notify_tap_race", "title": "Later", "text": "Not yet",
+       "icon": "icon_0", "due": "2999-01-01T00:00:00Z"}])";
+    std::string d = (dir / "").string();
+    run("", "at 0.5 dump " + d + "a.json\nat 1 press NOTIFICATION_0\nat 1.5 dump " + d + "b.json\n");
+    EXPECT_EQ(shown(dump("a.json"), "NOTIFICATION_0/Title"), "Rematch time!");
+    EXPECT_EQ(shown(dump("a.json"), "NOTIFICATION_0/Text"), "Who won last time?");
+    EXPECT_EQ(shown(dump("a.json"), "NOTIFICATION_1/Title"), "<none>");
+    EXPECT_EQ(shown(dump("b.json"), "NOTIFICATION_0/Title"), "<none>");
+    std::ifstream in(dir / "data" / "notifications.json");
+    nlohmann::json left = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["title"], "Later");
+
+    run("", "at 0.5 dump " + d + "again.json\n");
+    EXPECT_EQ(shown(dump("again.json"), "NOTIFICATION_0/Title"), "<none>");
+}
+
+}  // namespace
