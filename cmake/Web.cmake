@@ -17,24 +17,10 @@ add_library(nlohmann_json::nlohmann_json ALIAS tr_json)
 
 # The desktop backends, left out by name (their web counterparts are Web*.cpp beside them): an
 # include of their libraries could otherwise find the toolchain's own headers of the same name and
-# compile into something else. Backends named after their library are left out by that name.
+# compile into something else. Backends named after their library are left out by that name too.
 set(TR_DESKTOP_LIBRARY_PREFIXES Sdl Curl Ffmpeg Mixer)
-set(TR_DESKTOP_ONLY
-  crypto/Aes128Cbc.cpp
-  crypto/SecureRandom.cpp
-  files/DamagedStore.cpp
-  files/SqliteStore.cpp
-  prefs/SqlitePrefs.cpp
-  render/FontCache.cpp
-  render/Screenshot.cpp
-  services/ConnectivityProbe.cpp
-  services/DesktopUrlOpener.cpp
-  services/InstalledApps.cpp
-  services/LeaderboardDb.cpp
-  services/NativeServices.cpp
-  services/ProcessSpawn.cpp
-  services/ShareSheet.cpp
-  services/SimAdWorker.cpp)
+include(${CMAKE_SOURCE_DIR}/src/platform/DesktopSources.cmake)
+set(TR_DESKTOP_ONLY ${TR_DESKTOP_BACKEND_SOURCES})
 
 # Bad data is reported through exceptions (the JSON reader, the cipher), so they are caught here too.
 add_compile_options(-fexceptions)
@@ -71,7 +57,8 @@ add_subdirectory(src/game)
 # The page's program: the app's shared parts (flags, scene dump, scripts) and its web root.
 set(TR_APP_DIR ${CMAKE_SOURCE_DIR}/src/app)
 file(GLOB TR_WEB_APP_SOURCES CONFIGURE_DEPENDS ${TR_APP_DIR}/*.cpp)
-list(REMOVE_ITEM TR_WEB_APP_SOURCES ${TR_APP_DIR}/main.cpp ${TR_APP_DIR}/App.cpp)
+list(REMOVE_ITEM TR_WEB_APP_SOURCES ${TR_APP_DIR}/main.cpp ${TR_APP_DIR}/App.cpp
+  ${TR_APP_DIR}/DesktopBackends.cpp)
 add_executable(tap_race ${TR_WEB_APP_SOURCES})
 target_link_libraries(tap_race PRIVATE tr_game)
 set(TR_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)

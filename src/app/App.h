@@ -1,31 +1,65 @@
 #pragma once
-// The tap_race program: puts the real machine services into an engine, loads the scene, and runs
-// the frame loop in a window (real clock) or headless (fixed step, optionally scripted).
+// The tap_race program: an engine with the target's backends in it, the scene, and one frame per
+// tick, in a window (real clock) or headless (fixed step, optionally scripted). The desktop runs
+// the ticks in a loop; a browser calls tick() from its own frame callback.
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/Backends.h"
 #include "app/Flags.h"
+#include "app/Script.h"
 
 namespace tr {
 
 class Engine;
+class ScriptRunner;
+class UiSystem;
 
 class App {
-public:
+  public:
     static constexpr const char* kDefaultScene = "Scenes/Main";
-    static constexpr double kDemoSeconds = 3.0;         // a headless run without a script
-    static constexpr double kScriptTailSeconds = 1.0;   // after the last command of a script without quit
+    static constexpr double kDemoSeconds = 3.0;        // a headless run without a script
+    static constexpr double kScriptTailSeconds = 1.0;  // after the last command of a script without quit
     static constexpr double kHeadlessLimitSeconds = 3600.0;
+    static constexpr double kLongestFrame = 0.1;  // a window frame's time step at most
 
-    explicit App(Flags flags) : flags_(std::move(flags)) {}
-    // The process exit code: 0 done, 1 could not start, 2 bad script.
+    App(Flags flags, BackendBuilder buildBackends);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Makes the engine, puts the backends in and loads the scene; false (exitCode() says why) when
+    // the program cannot start.
+    bool start();
+    // One frame; false once the program is done, with exitCode() set.
+    bool tick();
+    // 0 done, 1 could not start, 2 bad script.
+    int exitCode() const { return exitCode_; }
+    // start, then tick until done, keeping to the target frame rate where vsync does not.
     int run();
 
-private:
-    int runHeadless(Engine& engine);
-    int runWindow(Engine& engine);
+  private:
+    bool fail(int code);
+    bool tickHeadless();
+    bool tickWindow();
+    bool finishHeadless();
 
     Flags flags_;
+    BackendBuilder buildBackends_;
+    int exitCode_ = 0;
+    bool done_ = false;
+    std::vector<ScriptCommand> commands_;
+    double headlessEnd_ = kDemoSeconds;
+    std::chrono::steady_clock::time_point last_;
+    bool minimised_ = false, unfocused_ = false;
+
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<WindowEventSource> windowEvents_;
+    std::unique_ptr<ScriptRunner> runner_;
 };
 
 }  // namespace tr

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/DesktopBackends.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
         std::printf("%s", tr::usageText());
         return 0;
     }
-    return tr::App(*parsed.flags).run();
+    return tr::App(*parsed.flags, tr::buildDesktopBackends).run();
 }

@@ -77,7 +77,7 @@ int SdlInput::fingerPointer(std::int64_t finger, bool create) {
     return id;
 }
 
-SdlInput::WindowEvents SdlInput::poll() {
+WindowEvents SdlInput::poll() {
     WindowEvents out;
     Scale s = scale();
     SDL_Event e;

@@ -3,28 +3,19 @@
 // pointer of its own, keys and typed text. What happens to the window goes back to the caller.
 
 #include <cstdint>
-#include <optional>
 #include <unordered_map>
 
 #include "platform/input/Input.h"
+#include "platform/input/WindowEvents.h"
 
 namespace tr {
 
-class SdlInput {
+class SdlInput final : public WindowEventSource {
   public:
-    struct WindowEvents {
-        bool quitRequested = false;
-        bool resized = false;
-        int width = 0, height = 0;      // the new size in pixels, when resized
-        std::optional<bool> minimised;  // the last change in this poll, if any
-        std::optional<bool> focused;
-    };
-
     // Events of other windows than `windowId` are skipped (0: any window).
     explicit SdlInput(Input& input, std::uint32_t windowId = 0) : input_(input), windowId_(windowId) {}
 
-    // Drains the queue; call once a frame before the engine steps.
-    WindowEvents poll();
+    WindowEvents poll() override;
 
   private:
     struct Scale {
