@@ -22,5 +22,4 @@ set(TR_DESKTOP_BACKEND_SOURCES
   services/SdlClipboard.cpp
   services/ShareSheet.cpp
   services/SimAdWorker.cpp
-  services/SqliteGamesService.cpp
   video/FfmpegVideoPlayer.cpp)
