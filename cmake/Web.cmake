@@ -15,12 +15,40 @@ add_library(tr_json INTERFACE)
 target_include_directories(tr_json SYSTEM INTERFACE ${TR_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS tr_json)
 
-# The desktop backends, left out by name (their web counterparts are Web*.cpp beside them): an
-# include of their libraries could otherwise find the toolchain's own headers of the same name and
-# compile into something else. Backends named after their library are left out by that name too.
-set(TR_DESKTOP_LIBRARY_PREFIXES Sdl Curl Ffmpeg Mixer)
+# The desktop backends stay out of this build: those listed once for both builds, and, as a net for
+# one not listed yet, every source that includes SDL, SQLite, curl, OpenSSL or FFmpeg, itself or
+# through our own headers. The choice never rests on a header that happens to be missing (the
+# toolchain has headers of its own under some of those names).
 include(${CMAKE_SOURCE_DIR}/src/platform/DesktopSources.cmake)
-set(TR_DESKTOP_ONLY ${TR_DESKTOP_BACKEND_SOURCES})
+# The games service stands on the leaderboard store, which the page keeps in its local storage.
+list(REMOVE_ITEM TR_DESKTOP_BACKEND_SOURCES services/SqliteGamesService.cpp)
+set(TR_DESKTOP_INCLUDE "<(SDL|SDL_[A-Za-z0-9_]+|sqlite3|curl/[^>]+|openssl/[^>]+|libav[a-z]*/[^>]+|libsw[a-z]*/[^>]+)(\\.h)?>")
+
+# Sets `result` to TRUE when `file` or a header of ours it includes includes a desktop library.
+function(tr_reaches_desktop_library file result)
+  get_property(seen GLOBAL PROPERTY "tr_scan:${file}" SET)
+  if(seen)
+    get_property(found GLOBAL PROPERTY "tr_scan:${file}")
+    set(${result} ${found} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY "tr_scan:${file}" FALSE)  # an include cycle ends here
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+  set(found FALSE)
+  foreach(line IN LISTS includes)
+    if(line MATCHES "${TR_DESKTOP_INCLUDE}")
+      set(found TRUE)
+    elseif(line MATCHES "\"([^\"]+)\"" AND EXISTS ${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1})
+      tr_reaches_desktop_library(${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1} found)
+    endif()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY "tr_scan:${file}" ${found})
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
 
 # Bad data is reported through exceptions (the JSON reader, the cipher), so they are caught here too.
 add_compile_options(-fexceptions)
@@ -29,12 +57,19 @@ add_link_options(-fexceptions "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
 set(TR_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform)
 file(GLOB_RECURSE TR_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/*.cpp)
 list(FILTER TR_PLATFORM_SOURCES EXCLUDE REGEX "/Web[^/]*\\.cpp$")
-foreach(prefix IN LISTS TR_DESKTOP_LIBRARY_PREFIXES)
-  list(FILTER TR_PLATFORM_SOURCES EXCLUDE REGEX "/${prefix}[^/]*\\.cpp$")
-endforeach()
-foreach(file IN LISTS TR_DESKTOP_ONLY)
+foreach(file IN LISTS TR_DESKTOP_BACKEND_SOURCES)
   list(REMOVE_ITEM TR_PLATFORM_SOURCES ${TR_PLATFORM_DIR}/${file})
 endforeach()
+set(TR_DESKTOP_SOURCES)
+foreach(file IN LISTS TR_PLATFORM_SOURCES)
+  tr_reaches_desktop_library(${file} desktop)
+  if(desktop)
+    list(APPEND TR_DESKTOP_SOURCES ${file})
+  endif()
+endforeach()
+if(TR_DESKTOP_SOURCES)
+  list(REMOVE_ITEM TR_PLATFORM_SOURCES ${TR_DESKTOP_SOURCES})
+endif()
 # The web backends: every Web*.cpp beside its interface.
 file(GLOB_RECURSE TR_WEB_SOURCES CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/Web*.cpp)
 # Page-side scripts of the backends, if any, as libraries of the program.

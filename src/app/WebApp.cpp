@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <GLES2/gl2.h>
+
 #include <cstdio>
 
 #include "app/Sandbox.h"
@@ -24,16 +26,32 @@
 #include "ui/UiComponents.h"
 
 // clang-format off
-// "?verbose" in the page's address echoes the framework's log lines to the browser's console.
-EM_JS(int, trPageAsksVerbose, (), {
-    return new URLSearchParams(location.search).has("verbose") ? 1 : 0;
+// "?verbose" in the page's address echoes the framework's log lines to the browser's console;
+// "?bench" makes every frame wait for its drawing, so the frame cost includes the GPU's part.
+EM_JS(int, trPageAsks, (const char* flag), {
+    return new URLSearchParams(location.search).has(UTF8ToString(flag)) ? 1 : 0;
+});
+
+// The moment the first frame of the scene was drawn, in the page's clock (from navigation start).
+EM_JS(void, trNoteFirstFrame, (), {
+    if (Module.trFirstFrameMs === undefined) Module.trFirstFrameMs = performance.now();
 });
 // clang-format on
 
 namespace tr {
+namespace {
 
-WebApp::WebApp() = default;
-WebApp::~WebApp() = default;
+WebApp* running = nullptr;
+
+}  // namespace
+
+WebApp::WebApp() {
+    running = this;
+}
+
+WebApp::~WebApp() {
+    running = nullptr;
+}
 
 bool WebApp::start() {
     EngineSettings settings;
@@ -61,6 +79,7 @@ bool WebApp::start() {
     input_ = std::make_unique<WebInput>(ui_->input(), kCanvas);
     startLoadingFonts(FontCache::defaultSearchDirs());
     lastFrame_ = emscripten_get_now();
+    waitForDrawing_ = trPageAsks("bench") != 0;
     return true;
 }
 
@@ -92,14 +111,30 @@ bool WebApp::tick() {
     if (events.hidden && *events.hidden != engine_->appPaused()) engine_->setAppPaused(*events.hidden);
     if (engine_->appPaused()) return true;
     engine_->step(dt);
+    if (waitForDrawing_) glFinish();
+    frameCost_.record(emscripten_get_now() - now);
+    trNoteFirstFrame();
     return true;
 }
 
 
+extern "C" {
+
+// For the benchmark page: what the frames since the last call cost (JSON text, see FrameCost).
+EMSCRIPTEN_KEEPALIVE const char* tapRaceFrameCost() {
+    static std::string text;
+    if (!running) return "{}";
+    text = running->frameCost().json();
+    running->frameCost().clear();
+    return text.c_str();
+}
+
+}
+
 }  // namespace tr
 
 int main() {
-    InHouseSDK::SLogger::SetEcho(trPageAsksVerbose() != 0);
+    InHouseSDK::SLogger::SetEcho(trPageAsks("verbose") != 0);
     static tr::WebApp app;
     bool started = false;
     try {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameCost.h"
+
 namespace tr {
 
 class Engine;
@@ -29,6 +31,8 @@ class WebApp {
     // One frame: input, a step of the engine, the drawing. Returns false once the game cannot go on.
     bool tick();
 
+    FrameCost& frameCost() { return frameCost_; }
+
   private:
     bool loadScene();
 
@@ -37,7 +41,9 @@ class WebApp {
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<WebInput> input_;
     bool sceneLoaded_ = false;
+    bool waitForDrawing_ = false;
     double lastFrame_ = 0;
+    FrameCost frameCost_;
 };
 
 }  // namespace tr
