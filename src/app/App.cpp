@@ -58,12 +58,13 @@ bool App::start() {
             return fail(2);
         }
         auto parsed = parseScript(*text);
+        if (parsed.error.empty()) parsed.error = checkScriptOnScreen(parsed.commands, flags_.width, flags_.height);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "tap_race: script %s: %s\n", flags_.script.c_str(), parsed.error.c_str());
             return fail(2);
         }
         commands_ = std::move(parsed.commands);
-        headlessEnd_ = (commands_.empty() ? 0 : commands_.back().time) + kScriptTailSeconds;
+        headlessEnd_ = scriptEnd(commands_);
     }
     // The framework switches the platform log off at start; its logger still echoes with --verbose.
     InHouseSDK::SLogger::SetEcho(flags_.verbose);
@@ -87,7 +88,13 @@ bool App::start() {
     engine_->components().add<Sandbox>("Sandbox");
     engine_->components().add<RewardPreview>("RewardPreview");
 
+    if (!flags_.scene.empty() && !engine_->templates().exists(flags_.scene)) {
+        std::fprintf(stderr, "tap_race: --scene %s: no such template\n", flags_.scene.c_str());
+        return fail(2);
+    }
     ui_ = std::make_unique<UiSystem>(*engine_, engine_->renderer());
+    // Headless, logic runs every frame and pixels only for the frames that are read.
+    ui_->setDrawOnDemand(flags_.headless);
     if (backends.windowEvents) windowEvents_ = backends.windowEvents(ui_->input());
     std::string scene = flags_.scene.empty() ? kDefaultScene : flags_.scene;
     if (auto loaded = engine_->templates().instantiate(scene); !loaded) {
@@ -96,8 +103,7 @@ bool App::start() {
     }
     showDueReminders(*engine_);
     if (flags_.headless)
-        runner_ =
-            std::make_unique<ScriptRunner>(*engine_, ui_->input(), engine_->renderer(), std::move(commands_));
+        runner_ = std::make_unique<ScriptRunner>(*engine_, *ui_, std::move(commands_));
     last_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -108,7 +114,8 @@ bool App::tick() {
 }
 
 bool App::tickHeadless() {
-    if (runner_->finished() || engine_->time().time() >= std::min(headlessEnd_, kHeadlessLimitSeconds))
+    // The run's clock, not game time: it goes on while a script has the app paused.
+    if (runner_->finished() || engine_->time().realTime() >= std::min(headlessEnd_, kHeadlessLimitSeconds))
         return finishHeadless();
     engine_->step(Engine::kFixedStep);
     return true;
@@ -123,6 +130,7 @@ bool App::finishHeadless() {
     }
     if (flags_.script.empty()) {
         std::string shot = (engine_->paths().cacheDir() / "demo.png").string();
+        ui_->ensureDrawn();
         if (engine_->renderer()->saveScreenshot(shot)) std::printf("%s\n", shot.c_str());
     }
     exitCode_ = 0;

@@ -77,4 +77,13 @@ nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {
             {"nodes", std::move(nodes)}};
 }
 
+std::string dumpText(Engine& engine) {
+    try {
+        return dumpScene(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    } catch (const std::exception&) {
+        // Only an exhausted memory gets here; the file still says what happened.
+        return std::string(R"({"error": "the scene could not be dumped"})") + "\n";
+    }
+}
+
 }  // namespace tr

@@ -24,5 +24,8 @@ Rect screenRect(const GameObject& node, Vec2 screen);
 // Rectangles and the screen size in screen pixels; a page passes its CSS pixels per screen pixel
 // and the canvas's place on the page, so a rectangle's centre is where a touch lands on the node.
 nlohmann::json dumpScene(Engine& engine, float scale = 1, Vec2 offset = {});
+// dumpScene as indented text and a final newline. Never throws: a text that is not valid UTF-8
+// comes out with U+FFFD for each bad sequence.
+std::string dumpText(Engine& engine);
 
 }  // namespace tr

@@ -2,13 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "app/SceneDump.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tr {
 namespace {
@@ -24,9 +25,9 @@ bool matches(const std::string& path, const std::string& name) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& engine, Input& input, Renderer* renderer, std::vector<ScriptCommand> commands)
-    : engine_(engine), input_(input), renderer_(renderer), commands_(std::move(commands)) {
-    inputHook_ = engine_.addPhaseHook(Engine::Phase::Input, [this] { runInput(); });
+ScriptRunner::ScriptRunner(Engine& engine, UiSystem& ui, std::vector<ScriptCommand> commands)
+    : engine_(engine), ui_(ui), commands_(std::move(commands)) {
+    inputHook_ = engine_.addPhaseHook(Engine::Phase::BeforeInput, [this] { runInput(); });
     outputHook_ = engine_.addPhaseHook(Engine::Phase::EndOfFrame, [this] { runOutput(); });
 }
 
@@ -61,24 +62,31 @@ bool ScriptRunner::press(const ScriptCommand& c) {
     }
     GameObject* node = engine_.scene().findByPath(found.front());
     Rect r = screenRect(*node, engine_.screenSize());
-    input_.tap({r.x + r.w / 2, r.y + r.h / 2});
+    ui_.input().tap({r.x + r.w / 2, r.y + r.h / 2});
     return true;
 }
 
 void ScriptRunner::runInput() {
-    double now = engine_.time().time();
+    double now = engine_.time().realTime();
+    Input& input = ui_.input();
     using K = ScriptCommand::Kind;
     while (nextInput_ < commands_.size() && !finished() && commands_[nextInput_].time <= now + kTimeEpsilon) {
         const ScriptCommand& c = commands_[nextInput_++];
         switch (c.kind) {
-            case K::Tap: input_.tap({c.x, c.y}); break;
-            case K::Down: input_.pointerDown(c.finger, {c.x, c.y}); break;
-            case K::Move: input_.pointerMove(c.finger, {c.x, c.y}); break;
-            case K::Up: input_.pointerUp(c.finger); break;
-            case K::Key: input_.pressKey(c.text); break;
+            case K::Tap: input.tap({c.x, c.y}); break;
+            case K::Down: input.pointerDown(c.finger, {c.x, c.y}); break;
+            case K::Move: input.pointerMove(c.finger, {c.x, c.y}); break;
+            case K::Up: input.pointerUp(c.finger); break;
+            case K::Key: input.pressKey(c.text); break;
+            case K::Type: input.typeText(c.text); break;
             case K::Press: press(c); break;
             case K::Await: await(c); break;
+            case K::Pause: engine_.setAppPaused(true); break;
+            case K::Resume: engine_.setAppPaused(false); break;
             case K::Screenshot:
+                ui_.requestFrame();
+                dueOutput_.push_back(&c);
+                break;
             case K::Dump:
             case K::Quit: dueOutput_.push_back(&c); break;
         }
@@ -101,16 +109,13 @@ bool ScriptRunner::await(const ScriptCommand& c) {
 }
 
 bool ScriptRunner::write(const ScriptCommand& c) {
-    std::filesystem::path file(c.text);
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (c.kind == ScriptCommand::Kind::Screenshot) {
-        if (!renderer_) return fail(c, "screenshot: nothing is rendered in this run"), false;
-        if (!renderer_->saveScreenshot(c.text)) return fail(c, "screenshot: cannot write " + c.text), false;
-    } else {
-        std::ofstream out(file);
-        out << dumpScene(engine_).dump(1) << "\n";
-        if (!out) return fail(c, "dump: cannot write " + c.text), false;
+        Renderer* renderer = ui_.renderer();
+        if (!renderer) return fail(c, "screenshot: nothing is rendered in this run"), false;
+        ui_.ensureDrawn();
+        if (!renderer->saveScreenshot(c.text)) return fail(c, "screenshot: cannot write " + c.text), false;
+    } else if (!writeFileAtomic(c.text, dumpText(engine_))) {
+        return fail(c, "dump: cannot write " + c.text), false;
     }
     written_.push_back(c.text);
     return true;

@@ -1,8 +1,9 @@
 #pragma once
-// Plays a script into a headless engine: input at the first frame at or after each command's
-// time (before the frame's input is dispatched), screenshots and dumps once the frame is drawn.
+// Plays a script into a headless engine on the run's clock (which goes on while the app is paused):
+// input at the first frame at or after each command's time, queued before the frame's input begins
+// so it is dispatched in that frame as a real touch would be; screenshots and dumps once the frame is
+// drawn. Only frames with a screenshot are drawn.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,14 @@
 namespace tr {
 
 class Engine;
-class Input;
-class Renderer;
+class UiSystem;
 
 class ScriptRunner {
 public:
-    ScriptRunner(Engine& engine, Input& input, Renderer* renderer, std::vector<ScriptCommand> commands);
+    ScriptRunner(Engine& engine, UiSystem& ui, std::vector<ScriptCommand> commands);
     ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     bool finished() const { return quit_ || !error_.empty(); }
     bool quitRequested() const { return quit_; }
@@ -39,8 +41,7 @@ private:
     void fail(const ScriptCommand& c, const std::string& why);
 
     Engine& engine_;
-    Input& input_;
-    Renderer* renderer_;
+    UiSystem& ui_;
     std::vector<ScriptCommand> commands_;
     size_t nextInput_ = 0;
     std::vector<const ScriptCommand*> dueOutput_;

@@ -8,7 +8,7 @@ namespace tap_race {
 
 class ZoneKeyTap : public tr::KeyTap {
   protected:
-    void onUpdate() override;
+    bool wantsTouch(const tr::EventSystem& events) const override;
 };
 
 }  // namespace tap_race

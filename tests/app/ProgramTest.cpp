@@ -32,8 +32,9 @@ class Program : public ::testing::Test {
     Program() { fs::create_directories(dir); }
     ~Program() override { fs::remove_all(dir); }
 
-    Outcome run(const std::string& args) {
-        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " +
+    // PREFIX runs in the shell first (limits for the program).
+    Outcome run(const std::string& args, const std::string& prefix = "") {
+        std::string command = prefix + std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " +
                               (dir / "data").string() + " " + args + " 2>&1";
         Outcome r{-1, {}};
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -62,6 +63,14 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
         {"--script " + script("at 0 quit\nat 1 jump\n").string(), "line 2: unknown command 'jump'"},
         {"--scene Scenes/Sandbox --script " + script("at 0.1 press NoSuchButton\n").string(),
          "line 1: press NoSuchButton"},
+        {"--scene Scenes/Nowhere", "--scene Scenes/Nowhere: no such template"},
+        {"--script " + script("at 1 quit\nat 2 key F13\n").string(), "line 2: unknown key 'F13'"},
+        {"--script " + script("at 1 key word\n").string(), "line 1: unknown key 'word'"},
+        {"--script " + script("at 0x10 quit\n").string(), "line 1: expected a time"},
+        {"--script " + script("at 1 tap 1e2 5\n").string(), "line 1: tap needs X Y"},
+        {"--size 300x400 --script " + script("at 1 tap 10 10\nat 2 tap 300 10\n").string(),
+         "line 2: 300 10 lies off the 300x400 screen"},
+        {"--script " + script("at 1 down 1 10 960\n").string(), "line 1: 10 960 lies off the 540x960 screen"},
     };
     for (auto& c : cases) {
         Outcome r = run(c.args);
@@ -92,11 +101,7 @@ TEST_F(Program, AScriptPressesWritesAScreenshotAndADump) {
     EXPECT_TRUE(sawCounter);
 }
 
-TEST_F(Program, AnUnknownSceneIsAClearError) {
-    Outcome r = run("--scene Scenes/Nowhere");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.output.find("Scenes/Nowhere"), std::string::npos) << r.output;
-}
+
 
 }  // namespace
 
@@ -318,6 +323,43 @@ TEST_F(Program, ErrorsReachStandardErrorAndTheLogFileWithoutVerbose) {
     std::ifstream in(dir / "data/logs/app.log");
     std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("[error] " + error), std::string::npos) << file;
+}
+
+TEST_F(Program, AFailedWriteIsAnErrorAndLeavesNoFileBehind) {
+    // A regular file where the output's folder would be: neither the folder nor the file can be made.
+    std::ofstream(dir / "blocker") << "x";
+    struct Case {
+        std::string command, message;
+    } cases[] = {
+        {"screenshot " + (dir / "blocker/shot.png").string(), "line 2: screenshot: cannot write"},
+        {"dump " + (dir / "blocker/scene.json").string(), "line 2: dump: cannot write"},
+    };
+    for (auto& c : cases) {
+        Outcome r = run("--scene Scenes/Sandbox --script " + script("at 0.1 tap 5 5\nat 0.2 " + c.command + "\n").string());
+        EXPECT_EQ(r.code, 2) << c.command << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "blocker, two scripts, data";
+
+    // A full disk, as a file size limit: the picture is not reported written, and the old one stays.
+    fs::path shot = dir / "shot.png";
+    std::string shoot = script("at 0.2 screenshot " + shot.string() + "\n").string();
+    ASSERT_EQ(run("--scene Scenes/Sandbox --script " + shoot).code, 0);
+    auto whole = fs::file_size(shot);
+    ASSERT_GT(whole, 20000u);
+    Outcome full = run("--scene Scenes/Sandbox --script " + shoot, "trap '' XFSZ; ulimit -f 16; ");
+    EXPECT_EQ(full.code, 2) << full.output;
+    EXPECT_NE(full.output.find("line 1: screenshot: cannot write"), std::string::npos) << full.output;
+    EXPECT_EQ(fs::file_size(shot), whole);
+}
+
+TEST_F(Program, CommandsRunInTimeOrderWhateverTheirOrderInTheFile) {
+    fs::path early = dir / "early.json", late = dir / "late.json";
+    Outcome r = run("--scene Scenes/Sandbox --script " +
+                    script("at 5 quit\nat 3 dump " + late.string() + "\nat 1 dump " + early.string() + "\n").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NEAR(readJson(early)["time"].get<double>(), 1.0, 0.02);
+    EXPECT_NEAR(readJson(late)["time"].get<double>(), 3.0, 0.02);
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTestKit.h"
 
 namespace tr {
 namespace {
@@ -48,6 +52,21 @@ TEST(SceneDump, RectanglesAndScreenFollowThePagesScaleAndOffset) {
         EXPECT_EQ(nodeNamed(dump, "Board")["rect"].get<std::vector<double>>(), c.board) << c.scale;
         EXPECT_EQ(nodeNamed(dump, "Corner")["rect"].get<std::vector<double>>(), c.corner) << c.scale;
     }
+}
+
+// A name read from a damaged store or a download: bytes that are not UTF-8 reach the screen.
+TEST(SceneDump, TextsThatAreNotUtf8AreRepairedAndTheDumpIsAlwaysJson) {
+    testing::UiWorld world;
+    Text& text = world.engine.scene().create("Name", &world.canvas).addComponent<Text>();
+    text.setText("Ng\xC6\xB0\xE1\xBB\x9Di \xFF\xC0 ch\xC6\xA1i\xE1\xBB");
+    EXPECT_EQ(text.text(), "Người \xEF\xBF\xBD\xEF\xBF\xBD ch\xC6\xA1i\xEF\xBF\xBD\xEF\xBF\xBD");
+    world.step();
+    auto dump = nlohmann::json::parse(dumpText(world.engine), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded());
+    bool seen = false;
+    for (auto& node : dump["nodes"])
+        if (node["name"] == "Name") seen = node["text"] == text.text();
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

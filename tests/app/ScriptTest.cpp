@@ -8,7 +8,7 @@ namespace {
 
 using K = ScriptCommand::Kind;
 
-TEST(Script, ReadsEveryCommandInFileOrder) {
+TEST(Script, ReadsEveryCommandAndPutsThemInTimeOrder) {
     auto parse = parseScript(
         "# a demo\n"
         "at 0.5 tap 270 480   # two fingers\n"
@@ -18,21 +18,60 @@ TEST(Script, ReadsEveryCommandInFileOrder) {
         "at 1.2 move 3 110 210\n"
         "at 1.4 up 3\n"
         "at 2 press ButtonPlay\n"
-        "at 2 key escape\n"
-        "at 3 screenshot out/a.png\n"
+        "at 2 key Escape\n"
+        "at 3 screenshot out/a#1.png\n"
         "at 3 dump out/a.json\n"
-        "at 4 quit\n");
+        "at 4 quit\n"
+        "at 2.5 type  Việt Nam#2 # the comment goes\n"
+        "at 2.6 pause\n"
+        "at 2.7 resume\n"
+        "at 0.25 key 7\n");
     ASSERT_TRUE(parse.error.empty()) << parse.error;
-    ASSERT_EQ(parse.commands.size(), 10u);
-    EXPECT_EQ(parse.commands[0].kind, K::Tap);
-    EXPECT_EQ(parse.commands[0].x, 270);
-    EXPECT_EQ(parse.commands[0].line, 2);
-    EXPECT_EQ(parse.commands[2].finger, 3);
-    EXPECT_EQ(parse.commands[5].text, "ButtonPlay");
-    EXPECT_EQ(parse.commands[6].text, "escape");
-    EXPECT_EQ(parse.commands[8].kind, K::Dump);
-    EXPECT_EQ(parse.commands[9].kind, K::Quit);
-    EXPECT_DOUBLE_EQ(parse.commands[9].time, 4);
+    std::vector<std::pair<K, int>> order;
+    for (auto& c : parse.commands) order.push_back({c.kind, c.line});
+    EXPECT_EQ(order, (std::vector<std::pair<K, int>>{{K::Key, 16},
+                                                     {K::Tap, 2},
+                                                     {K::Tap, 3},
+                                                     {K::Down, 5},
+                                                     {K::Move, 6},
+                                                     {K::Up, 7},
+                                                     {K::Press, 8},
+                                                     {K::Key, 9},
+                                                     {K::Type, 13},
+                                                     {K::Pause, 14},
+                                                     {K::Resume, 15},
+                                                     {K::Screenshot, 10},
+                                                     {K::Dump, 11},
+                                                     {K::Quit, 12}}));
+    EXPECT_EQ(parse.commands[1].x, 270);
+    EXPECT_EQ(parse.commands[3].finger, 3);
+    EXPECT_EQ(parse.commands[6].text, "ButtonPlay");
+    EXPECT_EQ(parse.commands[7].text, "escape");
+    EXPECT_EQ(parse.commands[8].text, "Việt Nam#2");
+    EXPECT_EQ(parse.commands[11].text, "out/a#1.png");
+    EXPECT_DOUBLE_EQ(parse.commands[13].time, 4);
+}
+
+TEST(Script, EndsOneSecondAfterTheLatestCommandWhateverTheFileOrder) {
+    EXPECT_DOUBLE_EQ(scriptEnd(parseScript("at 5 dump a.json\nat 1 tap 1 1\n").commands), 6);
+    EXPECT_DOUBLE_EQ(scriptEnd(parseScript("# nothing\n").commands), 1);
+}
+
+TEST(Script, PositionsMustLieOnTheScreen) {
+    struct Case {
+        const char* script;
+        std::string error;
+    } cases[] = {
+        {"at 1 tap 0 0\nat 1 tap 539.5 959.9\nat 2 move 2 10 10\n", ""},
+        {"at 1 tap 540 10\n", "line 1: 540 10 lies off the 540x960 screen"},
+        {"at 1 tap 1 1\nat 1 down 4 10 960\n", "line 2: 10 960 lies off the 540x960 screen"},
+        {"at 1 move 4 1e6 1\n", "line 1: move needs ID X Y"},
+    };
+    for (auto& c : cases) {
+        auto parse = parseScript(c.script);
+        std::string error = parse.error.empty() ? checkScriptOnScreen(parse.commands, 540, 960) : parse.error;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
 }
 
 struct BadLine {
@@ -58,7 +97,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
                                            BadLine{"at 1 quit now", "line 1: unexpected 'now' at the end"},
                                            BadLine{"at 1 press", "line 1: press needs a node name"},
                                            BadLine{"at 1 await", "line 1: await needs a file"},
-                                           BadLine{"at 1 tap nan 3", "line 1: tap needs X Y"}));
+                                           BadLine{"at 1 tap nan 3", "line 1: tap needs X Y"},
+                                           BadLine{"at 0x10 quit", "line 1: expected a time in seconds after 'at'"},
+                                           BadLine{"at 1e2 quit", "line 1: expected a time in seconds after 'at'"},
+                                           BadLine{"at .5 quit", "line 1: expected a time in seconds after 'at'"},
+                                           BadLine{"at inf quit", "line 1: expected a time in seconds after 'at'"},
+                                           BadLine{"at 1 tap 10 -2", "line 1: tap needs X Y"},
+                                           BadLine{"at 1 tap 0x1 2", "line 1: tap needs X Y"},
+                                           BadLine{"at 1 tap 1 inf", "line 1: tap needs X Y"},
+                                           BadLine{"at 1 key F13", "line 1: unknown key 'F13'"},
+                                           BadLine{"at 1 key anything", "line 1: unknown key 'anything'"},
+                                           BadLine{"at 1 key", "line 1: key needs a key"},
+                                           BadLine{"at 1 type", "line 1: type needs a text"},
+                                           BadLine{"at 1 type \xff\xfe", "line 1: type: the text is not valid UTF-8"},
+                                           BadLine{"at 1 pause now", "line 1: unexpected 'now' at the end"}));
 
 TEST(Flags, ReadsEveryFlag) {
     auto r = parseFlags({"--headless", "--size", "720x1280", "--data-dir", "/tmp/d", "--seed", "42", "--script",

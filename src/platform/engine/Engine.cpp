@@ -143,6 +143,7 @@ void Engine::runHooks(Phase phase) {
 void Engine::step(double realDelta) {
     time_.advance(realDelta, paused_);
     runStarts();
+    runHooks(Phase::BeforeInput);
     runHooks(Phase::Input);
     runUpdates();
     scheduler_.runDue(time_.time());

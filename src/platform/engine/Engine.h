@@ -1,6 +1,6 @@
 #pragma once
 // The engine: the scene and the services, and the frame loop that drives them in a fixed order:
-// first-frame hooks, input, every-frame hooks, delayed actions, tweens, the main-thread queue,
+// first-frame hooks, input sources (scripts), input, every-frame hooks, delayed actions, tweens, the main-thread queue,
 // layout, render, end-of-frame actions, then the frame's destructions.
 
 #include <cstdint>
@@ -92,8 +92,9 @@ public:
     void setAppPaused(bool paused);
     bool appPaused() const { return paused_; }
 
-    // Extra work in the loop, for the platform's systems (input, tweens, UI) and for tools.
-    enum class Phase { Input, Update, LateUpdate, Layout, Render, EndOfFrame };
+    // Extra work in the loop, for the platform's systems (input, tweens, UI) and for tools. Hooks of
+    // one phase run in the order they were added; BeforeInput is for what feeds this frame's input.
+    enum class Phase { BeforeInput, Input, Update, LateUpdate, Layout, Render, EndOfFrame };
     int addPhaseHook(Phase phase, std::function<void()> hook);
     void removePhaseHook(int id);
 

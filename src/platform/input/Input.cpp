@@ -44,10 +44,23 @@ void Input::pointerCancel(int id) {
     lastPosition_.erase(id);
 }
 
-int Input::tap(Vec2 screen) {
+int Input::nextTapId() {
     // Ids are reused only after a long run of taps; by then the old ones have long lifted.
     int id = nextTapId_++;
     if (nextTapId_ >= kTapPointerBase + 100000) nextTapId_ = kTapPointerBase;
+    return id;
+}
+
+int Input::tapNow(Vec2 screen) {
+    int id = nextTapId();
+    apply({0, Kind::Pointer, {PointerPhase::Down, id, screen}, {}});
+    queuePointer(PointerPhase::Up, id, screen, 0);
+    lastPosition_.erase(id);
+    return id;
+}
+
+int Input::tap(Vec2 screen) {
+    int id = nextTapId();
     queuePointer(PointerPhase::Down, id, screen, 0);
     queuePointer(PointerPhase::Up, id, screen, 1);
     lastPosition_.erase(id);

@@ -35,6 +35,9 @@ class Input {
     void pointerCancel(int id);
     // A new pointer touches `screen` next frame and lifts one frame later; returns its id.
     int tap(Vec2 screen);
+    // The same, but touching in the current frame (for sources that run once the frame's input has
+    // begun and before it is dispatched, such as desktop keys that stand in for fingers).
+    int tapNow(Vec2 screen);
 
     // Key names are lower case: "a", "space", "return", "escape", "backspace", "back".
     // A repeat, or a down while the key is held, does not count as a press.
@@ -62,6 +65,7 @@ class Input {
     void reset();
 
   private:
+    int nextTapId();
     enum class Kind { Pointer, KeyDown, KeyRepeat, KeyUp, Text };
     struct Pending {
         int delay;  // frames to wait before it becomes current

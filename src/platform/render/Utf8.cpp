@@ -55,6 +55,20 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string repairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t from = pos;
+        char32_t cp = nextCodepoint(text, pos);
+        if (cp == kReplacementCharacter && pos - from == 1)
+            out += encodeUtf8(kReplacementCharacter);
+        else
+            out.append(text.substr(from, pos - from));
+    }
+    return out;
+}
+
 std::string encodeUtf8(char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacementCharacter;
     std::string out;

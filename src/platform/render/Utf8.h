@@ -15,6 +15,8 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 char32_t nextCodepoint(std::string_view text, std::size_t& pos);
 
 std::u32string decodeUtf8(std::string_view text);
+// TEXT with each malformed byte (as nextCodepoint reads it) replaced by U+FFFD; valid text unchanged.
+std::string repairUtf8(std::string_view text);
 std::string encodeUtf8(char32_t codepoint);
 
 }  // namespace tr

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tr {
 
@@ -21,6 +22,8 @@ std::optional<std::filesystem::path> ScreenCapture::toCache(const std::string& n
         error = "not a file name inside the cache folder: " + name;
         return std::nullopt;
     }
+    // A headless run draws only the frames that are read.
+    if (UiSystem* ui = UiSystem::of(*engine); ui && ui->renderer() == renderer) ui->ensureDrawn();
     if (!renderer->saveScreenshot(path->string())) {
         error = "cannot write " + path->string();
         return std::nullopt;

@@ -131,9 +131,10 @@ std::vector<std::filesystem::path> ShareSheet::saveImage() {
             Log::error("share sheet: no name to save " + file + " under " + sharedDir_.string());
             continue;
         }
-        std::filesystem::copy_file(file, *target, std::filesystem::copy_options::none, ec);
-        if (ec) {
-            Log::error("share sheet: cannot save " + file + ": " + ec.message());
+        // Through a temporary file and a rename: a failed copy leaves no half picture behind.
+        std::optional<std::string> bytes = readFile(file);
+        if (!bytes || !writeFileAtomic(*target, *bytes)) {
+            Log::error("share sheet: cannot save " + file + " as " + target->string());
             continue;
         }
         saved.push_back(*target);

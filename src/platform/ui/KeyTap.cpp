@@ -1,10 +1,22 @@
 #include "platform/ui/KeyTap.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
-#include "platform/ui/UiSystem.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace tr {
+namespace {
+
+// The enabled key taps of every engine; the UI system asks for its own engine's.
+std::vector<KeyTap*>& enabledTaps() {
+    static std::vector<KeyTap*> taps;
+    return taps;
+}
+
+}  // namespace
 
 void KeyTap::setKey(std::string key) {
     for (char& c : key)
@@ -12,12 +24,21 @@ void KeyTap::setKey(std::string key) {
     key_ = std::move(key);
 }
 
-void KeyTap::onUpdate() {
-    if (key_.empty()) return;
-    UiSystem* ui = UiSystem::of(engine());
+KeyTap::~KeyTap() { std::erase(enabledTaps(), this); }
+
+void KeyTap::onEnable() { enabledTaps().push_back(this); }
+
+void KeyTap::onDisable() { std::erase(enabledTaps(), this); }
+
+void KeyTap::touchForPressedKeys(Engine& engine, Input& input, EventSystem& events) {
     // While a field is being edited, keys are typing.
-    if (!ui || ui->events().focus() || !ui->input().keyPressed(key_)) return;
-    ui->input().tap(ui->events().screenCentre(gameObject()));
+    if (events.focus()) return;
+    std::vector<Vec2> touches;
+    for (KeyTap* tap : enabledTaps())
+        if (&tap->engine() == &engine && !tap->key_.empty() && tap->isActiveAndEnabled() &&
+            input.keyPressed(tap->key_) && tap->wantsTouch(events))
+            touches.push_back(events.screenCentre(tap->gameObject()));
+    for (Vec2 at : touches) input.tapNow(at);
 }
 
 }  // namespace tr

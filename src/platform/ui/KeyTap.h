@@ -1,6 +1,7 @@
 #pragma once
-// A desktop stand-in for a finger: when its key goes down, the centre of its node is tapped through
-// the event system (down now, up a frame later), so whatever is on top there reacts as to a touch.
+// A desktop stand-in for a finger: in the frame its key goes down, the centre of its node is touched
+// through the event system (down in that frame, up in the next), so whatever is on top there reacts
+// as to a touch in the same frame as the key.
 
 #include <string>
 
@@ -8,14 +9,25 @@
 
 namespace tr {
 
+class EventSystem;
+class Input;
+
 class KeyTap : public Component {
   public:
+    ~KeyTap() override;
     // A key name as Input spells it: "a", "space", "return".
     const std::string& key() const { return key_; }
     void setKey(std::string key);
 
+    // Touches for every enabled key tap of ENGINE whose key went down in INPUT's current frame; the
+    // UI system calls it once the frame's input has begun and before it is dispatched.
+    static void touchForPressedKeys(Engine& engine, Input& input, EventSystem& events);
+
   protected:
-    void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+    // Whether a press of the key touches now; the node's centre is in the event system's space.
+    virtual bool wantsTouch(const EventSystem& /*events*/) const { return true; }
 
   private:
     std::string key_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/Utf8.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tr {
@@ -16,6 +17,8 @@ float clampSize(float size) {
 }  // namespace
 
 void Text::setText(std::string text) {
+    // Texts come from stores, downloads and players; the screen and the dumps take only UTF-8.
+    text = repairUtf8(text);
     if (text == text_) return;
     text_ = std::move(text);
     runs_.reset();

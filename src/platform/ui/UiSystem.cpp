@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeyTap.h"
 
 namespace tr {
 namespace {
@@ -30,10 +31,13 @@ UiSystem::UiSystem(Engine& engine, Renderer* renderer)
     inputHook_ = engine.addPhaseHook(Engine::Phase::Input, [this] {
         input_.beginFrame();
         layoutCanvases();
+        KeyTap::touchForPressedKeys(engine_, input_, events_);
         events_.process(input_);
     });
     layoutHook_ = engine.addPhaseHook(Engine::Phase::Layout, [this] { layoutCanvases(); });
-    renderHook_ = engine.addPhaseHook(Engine::Phase::Render, [this] { drawFrame(); });
+    renderHook_ = engine.addPhaseHook(Engine::Phase::Render, [this] {
+        if (!onDemand_ || requestedFrame_ == currentFrame()) drawFrame();
+    });
 }
 
 UiSystem::~UiSystem() {
@@ -57,8 +61,17 @@ void UiSystem::layoutCanvases() {
         if (c->isActiveAndEnabled()) c->updateLayout(screen);
 }
 
+uint64_t UiSystem::currentFrame() const { return engine_.time().frameCount(); }
+
+void UiSystem::ensureDrawn() {
+    if (!renderer_ || drawnFrame_ == currentFrame()) return;
+    layoutCanvases();
+    drawFrame();
+}
+
 void UiSystem::drawFrame() {
     if (!renderer_) return;
+    drawnFrame_ = currentFrame();
     renderer_->beginFrame(clearColor_);
     for (Canvas* c : Canvas::drawOrder(engine_.scene()))
         drawNode(c->gameObject(), 1, c->scaleFactor());

@@ -3,6 +3,7 @@
 // dispatches pointers, at Layout it fits the canvases to the screen, at Render it draws them.
 // Without a renderer everything but the drawing still runs (logic tests, benchmarks).
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/Math.h"
@@ -40,7 +41,17 @@ class UiSystem {
     void layoutCanvases();
     void drawFrame();
 
+    // Drawing only the frames someone reads (headless runs): the Render phase then draws a frame
+    // only when requestFrame() was called for it; logic and layout run every frame all the same.
+    bool drawsOnDemand() const { return onDemand_; }
+    void setDrawOnDemand(bool on) { onDemand_ = on; }
+    // The current frame is drawn at its Render phase.
+    void requestFrame() { requestedFrame_ = currentFrame(); }
+    // Lays out and draws the current frame now unless it is drawn already; for readers of its pixels.
+    void ensureDrawn();
+
   private:
+    uint64_t currentFrame() const;
     void drawNode(GameObject& node, float alpha, float pixelsPerUnit);
 
     Engine& engine_;
@@ -50,6 +61,8 @@ class UiSystem {
     Color clearColor_ = Color::black();
     std::function<void(Renderer&)> afterDraw_;
     int inputHook_ = 0, layoutHook_ = 0, renderHook_ = 0;
+    bool onDemand_ = false;
+    uint64_t requestedFrame_ = 0, drawnFrame_ = 0;  // engine frame counts; frame 0 is never drawn
 };
 
 }  // namespace tr

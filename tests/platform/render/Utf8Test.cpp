@@ -36,6 +36,18 @@ TEST(Utf8, DecodesVietnameseAndFlagsMalformedBytes) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.codepoints) << c.name;
 }
 
+TEST(Utf8, RepairKeepsGoodTextAndReplacesEachBadByte) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Đánh giá \xEF\xBF\xBD \xF0\x9F\x8F\x81", "Đánh giá \xEF\xBF\xBD \xF0\x9F\x8F\x81"},
+        {"a\x80z", "a\xEF\xBF\xBDz"},
+        {"\xE1\xBA", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xED\xA0\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+        {std::string("x\0y", 3), std::string("x\0y", 3)},
+        {"", ""},
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(repairUtf8(in), out) << in;
+}
+
 TEST(Utf8, EncodingRoundTrips) {
     for (char32_t cp : {U'A', U'\u00E1', U'\u0111', U'\u1EBF', U'\uFFFD', U'\U0001F3C1'})
         EXPECT_EQ(decodeUtf8(encodeUtf8(cp)), std::u32string(1, cp));

@@ -212,9 +212,7 @@ TEST_F(EventSystemTest, AKeyTapPressesTheCentreOfItsNodeThroughHitTesting) {
     zoneA.addComponent<KeyTap>().setKey("A");
     world.step();  // the key tap's first frame
     world.input().pressKey("a");
-    world.step();  // the key goes down; the tap is queued
-    EXPECT_TRUE(journal.take().empty());
-    world.step();
+    world.step();  // the key goes down and touches in the same frame
     EXPECT_EQ(journal.take(), (Lines{"ZoneA:down"}));
     world.step();
     EXPECT_EQ(journal.take(), (Lines{"ZoneA:up", "ZoneA:click"}));
@@ -222,7 +220,7 @@ TEST_F(EventSystemTest, AKeyTapPressesTheCentreOfItsNodeThroughHitTesting) {
     // Covered by a popup, the tap lands on the popup like a finger would.
     zone("Popup", {0, 0, 1080, 1920});
     world.input().pressKey("a");
-    world.step(3);
+    world.step(2);
     EXPECT_EQ(journal.take(), (Lines{"Popup:down", "Popup:up", "Popup:click"}));
 }
 
