@@ -77,9 +77,10 @@ nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {
             {"nodes", std::move(nodes)}};
 }
 
-std::string dumpText(Engine& engine) {
+std::string dumpText(Engine& engine, float scale, Vec2 offset, int indent) {
     try {
-        return dumpScene(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        return dumpScene(engine, scale, offset).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) +
+               "\n";
     } catch (const std::exception&) {
         // Only an exhausted memory gets here; the file still says what happened.
         return std::string(R"({"error": "the scene could not be dumped"})") + "\n";

@@ -26,6 +26,6 @@ Rect screenRect(const GameObject& node, Vec2 screen);
 nlohmann::json dumpScene(Engine& engine, float scale = 1, Vec2 offset = {});
 // dumpScene as indented text and a final newline. Never throws: a text that is not valid UTF-8
 // comes out with U+FFFD for each bad sequence.
-std::string dumpText(Engine& engine);
+std::string dumpText(Engine& engine, float scale = 1, Vec2 offset = {}, int indent = 1);
 
 }  // namespace tr

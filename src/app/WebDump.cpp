@@ -13,6 +13,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapRaceDump(double cssPerPixel, doub
     tr::Engine* engine = tr::Engine::currentOrNull();
     if (!engine) return "{}";
     float scale = cssPerPixel > 0 ? float(cssPerPixel) : 1.0f;
-    text = tr::dumpScene(*engine, scale, tr::Vec2{float(left), float(top)}).dump();
+    text = tr::dumpText(*engine, scale, tr::Vec2{float(left), float(top)}, -1);
     return text.c_str();
 }
