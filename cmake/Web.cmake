@@ -92,7 +92,7 @@ add_subdirectory(src/game)
 # The page's program: the app's shared parts (flags, scene dump, scripts) and its web root.
 set(TR_APP_DIR ${CMAKE_SOURCE_DIR}/src/app)
 file(GLOB TR_WEB_APP_SOURCES CONFIGURE_DEPENDS ${TR_APP_DIR}/*.cpp)
-list(REMOVE_ITEM TR_WEB_APP_SOURCES ${TR_APP_DIR}/main.cpp ${TR_APP_DIR}/App.cpp
+list(REMOVE_ITEM TR_WEB_APP_SOURCES ${TR_APP_DIR}/main.cpp
   ${TR_APP_DIR}/DesktopBackends.cpp)
 add_executable(tap_race ${TR_WEB_APP_SOURCES})
 target_link_libraries(tap_race PRIVATE tr_game)

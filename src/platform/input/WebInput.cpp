@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "platform/render/WebGlRenderer.h"
+
 // clang-format off
 // The back gesture leaves our history entry: it is counted and a new entry put back.
 EM_JS(void, trWatchBack, (), {
@@ -65,7 +67,8 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 }  // namespace
 
-WebInput::WebInput(Input& input, std::string canvas) : input_(input), canvas_(std::move(canvas)) {
+WebInput::WebInput(Input& input, WebGlRenderer& renderer, std::string canvas)
+    : input_(input), renderer_(renderer), canvas_(std::move(canvas)), scale_(renderer.pixelRatio()) {
     const char* c = canvas_.c_str();
     emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
@@ -95,11 +98,17 @@ WebInput::~WebInput() {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
-WebInput::PageEvents WebInput::poll() {
+WindowEvents WebInput::poll() {
     for (int n = trTakeBackPresses(); n > 0; --n)
         input_.pressKey("back");
-    PageEvents events;
-    events.hidden = hidden_;
+    WindowEvents events;
+    if (renderer_.fitCanvas()) {
+        events.resized = true;
+        events.width = renderer_.size().w;
+        events.height = renderer_.size().h;
+    }
+    scale_ = renderer_.pixelRatio();
+    events.minimised = hidden_;
     hidden_.reset();
     return events;
 }

@@ -2,33 +2,30 @@
 // Reads the page's events into Input: every touch its own pointer (a phone's four fingers are four
 // pointers), the mouse's left button as pointer 0, keys, and the phone's back gesture as the "back"
 // key (through a history entry the page keeps pushing). Positions arrive in CSS pixels of the canvas
-// and are scaled to frame pixels. What happens to the page (hidden, shown) goes back to the caller.
+// and are scaled to frame pixels. What happens to the page goes back to the program as window
+// events: a new size or orientation as a resize, the page hidden or shown as minimised or restored.
 
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/input/Input.h"
+#include "platform/input/WindowEvents.h"
 
 namespace tr {
 
-class WebInput {
-  public:
-    struct PageEvents {
-        std::optional<bool> hidden;  // the last change since the previous poll, if any
-    };
+class WebGlRenderer;
 
-    // `canvas` is the CSS selector of the canvas the game draws on.
-    WebInput(Input& input, std::string canvas);
-    ~WebInput();
+class WebInput final : public WindowEventSource {
+  public:
+    // `canvas` is the CSS selector of the canvas `renderer` draws on.
+    WebInput(Input& input, WebGlRenderer& renderer, std::string canvas);
+    ~WebInput() override;
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    // CSS pixels to frame pixels (the renderer's pixel ratio).
-    void setScale(float scale) { scale_ = scale; }
-
-    // Hands over what arrived since the last poll; call once a frame before the engine steps.
-    PageEvents poll();
+    // Hands over what arrived since the last poll and fits the canvas to the page.
+    WindowEvents poll() override;
 
     // Called by the page's event handlers.
     void touch(int phase, long identifier, double x, double y);
@@ -43,6 +40,7 @@ class WebInput {
     int fingerPointer(long identifier, bool create);
 
     Input& input_;
+    WebGlRenderer& renderer_;
     std::string canvas_;
     float scale_ = 1;
     std::unordered_map<long, int> fingers_;  // touch identifier -> pointer id
