@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +111,47 @@ TEST_F(RewardProgram, AReminderThatCameDueShowsOnceInABannerThatATapDismisses) {
 
     run("", "at 0.5 dump " + d + "again.json\n");
     EXPECT_EQ(shown(dump("again.json"), "NOTIFICATION_0/Title"), "<none>");
+}
+
+TEST_F(RewardProgram, APauseFiveSecondsInWritesTheScheduleWithTheRightDueTimes) {
+    using namespace std::chrono;
+    auto nowSeconds = [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); };
+    std::int64_t before = nowSeconds();
+    run("", "at 5 pause\nat 6 resume\nat 6.5 quit\n");
+    std::int64_t after = nowSeconds();
+    std::ifstream in(dir / "data" / "notifications.json");
+    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 4u);
+    std::int64_t pausedAt = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list[i]["id"], int(i));
+        EXPECT_EQ(list[i]["channel"], "inhousesdk_notify_tap_race");
+        std::tm due{};
+        std::string text = list[i]["due"];
+        ASSERT_EQ(text.size(), 20u) << text;
+        ASSERT_TRUE(strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &due)) << text;
+        std::int64_t at = std::int64_t(timegm(&due)) - std::int64_t(i + 2) * 86400;
+        if (i == 0) pausedAt = at;
+        // Days 2 to 5 after the pause, which came during the run.
+        EXPECT_EQ(at, pausedAt);
+        EXPECT_GE(at, before);
+        EXPECT_LE(at, after);
+    }
+}
+
+TEST_F(RewardProgram, TenPausesLeaveFourReminders) {
+    std::string lines;
+    for (int i = 0; i < 10; ++i)
+        lines += "at " + std::to_string(2 + i) + " pause\nat " + std::to_string(2 + i) + ".5 resume\n";
+    run("", lines);
+    std::ifstream in(dir / "data" / "notifications.json");
+    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i]["id"], int(i));
 }
 
 }  // namespace
