@@ -74,6 +74,7 @@ bool App::start() {
     settings.height = flags_.height;
     settings.seed = flags_.seedGiven ? flags_.seed : clockSeed();
     engine_ = std::make_unique<Engine>(settings);
+    if (flags_.clockMillis) engine_->time().setWallClock(*flags_.clockMillis);
     Backends backends = buildBackends_(*engine_, flags_);
     if (!backends.error.empty() || !engine_->renderer()) {
         std::fprintf(stderr, "tap_race: %s\n",

@@ -16,11 +16,40 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h >= 16 && w <= 8192 && h <= 8192;
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
 }  // namespace
+
+std::optional<int64_t> parseUtcMoment(const std::string& text) {
+    // YYYY-MM-DDTHH:MM:SSZ, every field its fixed width.
+    static constexpr const char* kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != 20) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (kShape[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != kShape[i]) return std::nullopt;
+    auto field = [&](size_t at, size_t width) { return std::stoi(text.substr(at, width)); };
+    int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1970 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    if (day > kDays[month - 1] + (month == 2 && leapYear(year) ? 1 : 0)) return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
+    return ((days * 24 + hour) * 60 + minute) * 60 * 1000 + int64_t(second) * 1000;
+}
 
 const char* usageText() {
     return "usage: tap_race [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]\n"
-           "                [--scene PATH] [--verbose]\n";
+           "                [--scene PATH] [--clock YYYY-MM-DDTHH:MM:SSZ] [--verbose]\n";
 }
 
 FlagsResult parseFlags(const std::vector<std::string>& args) {
@@ -51,6 +80,9 @@ FlagsResult parseFlags(const std::vector<std::string>& args) {
             f.seedGiven = true;
         } else if (a == "--script") {
             if (!value(f.script)) return {std::nullopt, "--script needs a file"};
+        } else if (a == "--clock") {
+            f.clockMillis = value(v) ? parseUtcMoment(v) : std::nullopt;
+            if (!f.clockMillis) return {std::nullopt, "--clock needs a UTC moment, for example 2026-01-01T10:00:00Z"};
         } else if (a == "--scene") {
             if (!value(f.scene)) return {std::nullopt, "--scene needs a template path"};
         } else {

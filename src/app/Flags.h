@@ -18,6 +18,9 @@ struct Flags {
     std::string script;
     std::string scene;  // empty: the default scene
     bool verbose = false;
+    // --clock: the wall clock starts at this moment (ms since the Unix epoch) and runs on with the
+    // frame loop; without it the local date and time are the machine's.
+    std::optional<int64_t> clockMillis;
     bool help = false;
 };
 
@@ -27,6 +30,8 @@ struct FlagsResult {
 };
 
 FlagsResult parseFlags(const std::vector<std::string>& args);
+// "2026-01-01T10:00:00Z" as milliseconds since the Unix epoch; nothing for any other text.
+std::optional<int64_t> parseUtcMoment(const std::string& text);
 const char* usageText();
 
 }  // namespace tr

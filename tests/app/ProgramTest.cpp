@@ -64,6 +64,7 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
         {"--scene Scenes/Sandbox --script " + script("at 0.1 press NoSuchButton\n").string(),
          "line 1: press NoSuchButton"},
         {"--scene Scenes/Nowhere", "--scene Scenes/Nowhere: no such template"},
+        {"--clock 2026-01-01T10:00", "--clock needs a UTC moment"},
         {"--script " + script("at 1 quit\nat 2 key F13\n").string(), "line 2: unknown key 'F13'"},
         {"--script " + script("at 1 key word\n").string(), "line 1: unknown key 'word'"},
         {"--script " + script("at 0x10 quit\n").string(), "line 1: expected a time"},
@@ -491,6 +492,25 @@ TEST_F(Program, ForceUpdateModeStartsNoGamesServiceForAPlayerWhoSignedInBefore) 
     std::ifstream events(dir / "data/analytics/events.jsonl");
     std::string all((std::istreambuf_iterator<char>(events)), {});
     EXPECT_NE(all.find("m_s_force_show"), std::string::npos) << "recorded before analytics was ready";
+}
+
+}  // namespace
+
+namespace {
+
+// The app goes to the background at 1 s of the run: the reminders it schedules then are due whole
+// days after the clock's moment plus that second.
+TEST_F(Program, TheClockFlagStartsTheWallClockAtItsMomentAndItRunsOnWithTheRun) {
+    ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);  // the tutorial's start
+    Outcome r = run("--clock 2026-01-01T10:00:00Z --script " +
+                    script("at 1 pause\nat 1.5 resume\nat 2 quit\n").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto reminders = readJson(dir / "data/notifications.json");
+    ASSERT_TRUE(reminders.is_array() && !reminders.empty()) << reminders;
+    std::vector<std::string> due;
+    for (auto& n : reminders) due.push_back(n["due"]);
+    EXPECT_EQ(due.front(), "2026-01-03T10:00:01Z");
+    for (auto& d : due) EXPECT_EQ(d.substr(10), "T10:00:01Z") << d;
 }
 
 }  // namespace

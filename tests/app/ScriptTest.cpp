@@ -126,6 +126,21 @@ TEST(Flags, ReadsEveryFlag) {
     EXPECT_TRUE(r.flags->verbose);
 }
 
+TEST(Flags, AClockMomentIsReadAsUtc) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"1970-01-01T00:00:00Z", 0},
+        {"2026-01-01T10:00:00Z", 1767261600000},
+        {"2024-02-29T23:59:59Z", 1709251199000},
+        {"2000-03-01T00:00:01Z", 951868801000},
+    };
+    for (auto& [text, millis] : cases) {
+        auto r = parseFlags({"--clock", text});
+        ASSERT_TRUE(r.flags) << text << ": " << r.error;
+        EXPECT_EQ(r.flags->clockMillis, millis) << text;
+    }
+    EXPECT_FALSE(parseFlags({}).flags->clockMillis);
+}
+
 TEST(Flags, BadFlagsNameTheFlag) {
     for (auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--size", "big"}, "--size"},
@@ -133,6 +148,13 @@ TEST(Flags, BadFlagsNameTheFlag) {
              {{"--seed", "-3"}, "--seed"},
              {{"--seed"}, "--seed"},
              {{"--script"}, "--script"},
+             {{"--clock"}, "--clock"},
+             {{"--clock", "2026-01-01 10:00:00"}, "--clock needs a UTC moment"},
+             {{"--clock", "2026-02-29T10:00:00Z"}, "--clock"},
+             {{"--clock", "2026-13-01T10:00:00Z"}, "--clock"},
+             {{"--clock", "2026-01-01T24:00:00Z"}, "--clock"},
+             {{"--clock", "2026-01-01T10:00:00+07:00"}, "--clock"},
+             {{"--clock", "yesterday"}, "--clock"},
              {{"--fast"}, "unknown flag --fast"}}) {
         auto r = parseFlags(args);
         EXPECT_FALSE(r.flags);
