@@ -32,6 +32,8 @@ std::string idText(const tr::Object& target) { return std::to_string(target.inst
 DailyReward* DailyReward::Create() {
     SManager* sdk = SManager::Instance();
     if (!sdk) return nullptr;
+    // The update dialog locks the app: nothing opens over it.
+    if (sdk->IsFocreUpdate) return nullptr;
     if (!sdk->containerUI) sdk->CreateSDKContainer();
     tr::GameObject* layer = sdk->containerUI.get();
     if (!layer) {

@@ -50,7 +50,7 @@ class DailyReward : public SDKBasePopup {
     std::string defaultText;
 
     // Made from its template on the framework's layer, initialised and hidden: the host shows it.
-    // None (logged) without the framework's layer or the template.
+    // None in force-update mode, and (logged) without the framework's layer or the template.
     static DailyReward* Create();
 
     DateTime NextRewardTime() { return GetNextRewardTime(); }

@@ -59,6 +59,16 @@ TEST_F(DailyRewardTest, AHostMakesItWithOneCallInTheFrameworksLanguage) {
     }
 }
 
+TEST_F(DailyRewardTest, NothingOpensOverTheUpdateDialog) {
+    rw.world.configure(Config{.forceOn = 1});
+    SManager& sdk = rw.world.start();
+    rw.world.step();
+    EXPECT_TRUE(sdk.IsFocreUpdate);
+    EXPECT_EQ(DailyReward::Create(), nullptr);
+    for (tr::GameObject* child : sdk.containerUI->children())
+        EXPECT_EQ(child->getComponent<DailyReward>(), nullptr);
+}
+
 TEST_F(DailyRewardTest, FirstStartIsClaimableAndTheClaimStoresAMomentSixHoursAheadAndClearsTheVideoFlag) {
     rw.start();
     rw.world.prefs().setInt(SConstant::PLAY_PREF_DAILY_TIME_VIDEO_ADS, 1);
