@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include "platform/prefs/SqlitePrefs.h"
@@ -511,6 +512,43 @@ TEST_F(Program, TheClockFlagStartsTheWallClockAtItsMomentAndItRunsOnWithTheRun) 
     for (auto& n : reminders) due.push_back(n["due"]);
     EXPECT_EQ(due.front(), "2026-01-03T10:00:01Z");
     for (auto& d : due) EXPECT_EQ(d.substr(10), "T10:00:01Z") << d;
+}
+
+}  // namespace
+
+namespace {
+
+// A player name in the leaderboard store that is not UTF-8 (written by another program, or
+// damaged): the board shows it repaired, and a dump of that screen is still JSON.
+TEST_F(Program, ABoardWithANameThatIsNotUtf8ShowsItRepairedAndDumps) {
+    Outcome first = run("--script " + script("at 2.5 press ButtonPlay\nat 7 tap 270 200\n"
+                                             "at 24.5 press ButtonLeader\nat 25.5 press GAMES_SIGN_IN_OK\n"
+                                             "at 26 quit\n")
+                                          .string());
+    ASSERT_EQ(first.code, 0) << first.output;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data/leaderboards.sqlite3").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO scores(board, player, value, achieved) "
+                           "SELECT board, CAST(x'4EFF80C0' AS TEXT), 9, 0 FROM scores LIMIT 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_changes(db), 1) << "the first run stored a score";
+    sqlite3_close(db);
+
+    fs::path dump = dir / "board.json";
+    Outcome r = run("--script " + script("at 3 press ButtonApply\nat 25.5 press ButtonLeader\nat 27 dump " +
+                                         dump.string() + "\nat 27.1 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << text.substr(0, 200);
+    bool sawName = false;
+    for (auto& node : json["nodes"])
+        if (node.contains("text") && node["text"] == "N\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") sawName = true;
+    EXPECT_TRUE(sawName) << "the repaired name is on the board";
 }
 
 }  // namespace
