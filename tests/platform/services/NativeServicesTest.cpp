@@ -25,6 +25,7 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -200,6 +201,36 @@ TEST_F(ShareSheetTest, AFileThatVanishedIsLoggedAndNothingIsSaved) {
     EXPECT_TRUE(sheet.saveImage().empty());
     EXPECT_EQ(log.errors.size(), 1u);
     EXPECT_FALSE(sheet.isOpen());
+}
+
+TEST_F(ShareSheetTest, ASaveThatCannotBeWrittenIsLoggedAndLeavesNoFile) {
+    // A file where the shared folder should be: no copy can go in.
+    fs::path shared = engine.paths().dataDir() / NativeServices::kSharedFolder;
+    std::ofstream(shared) << "not a folder";
+    LogLines log;
+    sheet.share({"T", "S", "x", {picture.string()}});
+    EXPECT_TRUE(sheet.saveImage().empty());
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_EQ(readAll(shared), "not a folder");
+}
+
+TEST(ScreenCaptureTest, DrawingOnDemandTheCaptureDrawsTheFrameItReads) {
+    Engine engine;
+    engine.setRenderer(createHeadlessRenderer(64, 32));
+    UiSystem ui(engine, engine.renderer());
+    ui.setDrawOnDemand(true);
+    GameObject& canvas = engine.scene().create("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& fill = engine.scene().create("Fill", &canvas);
+    fill.rect().stretchToParent();
+    fill.addComponent<Image>().setColor({0, 1, 0, 1});
+    engine.step();
+    engine.step();
+    EXPECT_NE(engine.renderer()->pixelAt(10, 10), (Color{0, 1, 0, 1})) << "nothing was drawn yet";
+    std::string error;
+    ASSERT_TRUE(ScreenCapture::toCache("screenshot.png", error)) << error;
+    EXPECT_EQ(engine.renderer()->pixelAt(10, 10), (Color{0, 1, 0, 1}));
 }
 
 TEST(ScreenCaptureTest, WithoutARendererItFailsClearly) {
