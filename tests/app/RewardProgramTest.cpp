@@ -5,11 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -64,7 +63,7 @@ class RewardProgram : public ::testing::Test {
 
 TEST_F(RewardProgram, TheRewardIsClaimedRevealedAndWaitsForItsIntervalAcrossStarts) {
     std::string d = (dir / "").string();
-    run("--scene Scenes/RewardPreview", "at 1 dump " + d + "a.json\n"
+    run("--scene Scenes/RewardPreview --clock 2026-01-01T10:00:00Z", "at 1 dump " + d + "a.json\n"
                                         "at 1.2 press ButtonDaily\n"
                                         "at 2 dump " + d + "b.json\n"
                                         "at 6 dump " + d + "c.json\n"
@@ -85,11 +84,22 @@ TEST_F(RewardProgram, TheRewardIsClaimedRevealedAndWaitsForItsIntervalAcrossStar
     EXPECT_EQ(shown(e, "SDK_DAILY_REWARD/SDK_REWARD_POPUP"), "<hidden>");
     EXPECT_EQ(shown(e, "Panel/VideoAds/Label"), "BONUS GIFT!");
 
-    // The next start remembers the claim: the video offer, not a second free gift.
-    run("--scene Scenes/RewardPreview", "at 1 dump " + d + "next.json\n");
-    nlohmann::json next = dump("next.json");
-    EXPECT_EQ(shown(next, "Panel/Daily"), "<hidden>");
-    EXPECT_EQ(shown(next, "Panel/VideoAds/Label"), "BONUS GIFT!");
+    // Later starts remember the claim: the video offer until six hours have passed (also with the
+    // clock put back a week), then the free gift again.
+    const struct {
+        const char* clock;
+        const char* daily;
+    } starts[] = {{"2026-01-01T15:59:00Z", "<hidden>"},
+                  {"2025-12-25T10:00:00Z", "<hidden>"},
+                  {"2026-01-01T16:00:10Z", "OPEN GIFT"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.clock);
+        run(std::string("--scene Scenes/RewardPreview --clock ") + start.clock, "at 1 dump " + d + "next.json\n");
+        nlohmann::json next = dump("next.json");
+        EXPECT_EQ(shown(next, "Panel/Daily/ButtonDaily/Label"), start.daily);
+        EXPECT_EQ(shown(next, "Panel/VideoAds/Label"),
+                  std::string(start.daily) == "<hidden>" ? "BONUS GIFT!" : "<hidden>");
+    }
 }
 
 TEST_F(RewardProgram, AReminderThatCameDueShowsOnceInABannerThatATapDismisses) {
@@ -113,32 +123,33 @@ TEST_F(RewardProgram, AReminderThatCameDueShowsOnceInABannerThatATapDismisses) {
     EXPECT_EQ(shown(dump("again.json"), "NOTIFICATION_0/Title"), "<none>");
 }
 
-TEST_F(RewardProgram, APauseFiveSecondsInWritesTheScheduleWithTheRightDueTimes) {
-    using namespace std::chrono;
-    auto nowSeconds = [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); };
-    std::int64_t before = nowSeconds();
-    run("", "at 5 pause\nat 6 resume\nat 6.5 quit\n");
-    std::int64_t after = nowSeconds();
+TEST_F(RewardProgram, APauseFiveSecondsInWritesTheScheduleAndTheFirstReminderShowsTwoDaysLater) {
+    run("--clock 2026-01-01T10:00:00Z", "at 5 pause\nat 6 resume\nat 6.5 quit\n");
     std::ifstream in(dir / "data" / "notifications.json");
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(list.is_array());
     ASSERT_EQ(list.size(), 4u);
-    std::int64_t pausedAt = 0;
+    const char* due[] = {"2026-01-03T10:00:05Z", "2026-01-04T10:00:05Z", "2026-01-05T10:00:05Z",
+                         "2026-01-06T10:00:05Z"};
+    std::set<std::string> titles;
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i]["id"], int(i));
         EXPECT_EQ(list[i]["channel"], "inhousesdk_notify_tap_race");
-        std::tm due{};
-        std::string text = list[i]["due"];
-        ASSERT_EQ(text.size(), 20u) << text;
-        ASSERT_TRUE(strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &due)) << text;
-        std::int64_t at = std::int64_t(timegm(&due)) - std::int64_t(i + 2) * 86400;
-        if (i == 0) pausedAt = at;
-        // Days 2 to 5 after the pause, which came during the run.
-        EXPECT_EQ(at, pausedAt);
-        EXPECT_GE(at, before);
-        EXPECT_LE(at, after);
+        EXPECT_EQ(list[i]["due"], due[i]);
+        titles.insert(list[i]["title"].get<std::string>());
     }
+    EXPECT_EQ(titles.size(), 4u) << "four different messages";
+
+    // Two days and an hour later the first one has come due: it shows at the start, once.
+    std::string d = (dir / "").string();
+    run("--clock 2026-01-03T11:00:00Z", "at 0.5 dump " + d + "due.json\n");
+    EXPECT_EQ(shown(dump("due.json"), "NOTIFICATION_0/Title"), list[0]["title"].get<std::string>());
+    EXPECT_EQ(shown(dump("due.json"), "NOTIFICATION_1/Title"), "<none>");
+    std::ifstream after(dir / "data" / "notifications.json");
+    nlohmann::json left = nlohmann::json::parse(after, nullptr, false);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0]["id"], 1);
 }
 
 TEST_F(RewardProgram, TenPausesLeaveFourReminders) {
