@@ -61,7 +61,11 @@ struct FfmpegVideoPlayer::Decoder {
     // False, with `error` set, when FILE holds no picture stream this build can decode.
     bool open(const std::string& file, std::string& error) {
         AVFormatContext* raw = nullptr;
-        int rc = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
+        // Only the MP4 family is read: the file may come from a server, and no other demuxer
+        // needs to see its bytes.
+        const AVInputFormat* mp4 = av_find_input_format("mp4");
+        if (!mp4) return error = "this build reads no MP4 files", false;
+        int rc = avformat_open_input(&raw, file.c_str(), mp4, nullptr);
         if (rc < 0) return error = avError(rc), false;
         format.reset(raw);
         if ((rc = avformat_find_stream_info(format.get(), nullptr)) < 0) return error = avError(rc), false;
@@ -75,6 +79,10 @@ struct FfmpegVideoPlayer::Decoder {
         codec->thread_count = 1;
         if ((rc = avcodec_open2(codec.get(), decoder, nullptr)) < 0) return error = avError(rc), false;
         if (codec->width <= 0 || codec->height <= 0) return error = "the video has no size", false;
+        if (codec->width > kMaxSourceSide || codec->height > kMaxSourceSide)
+            return error = "the video is " + std::to_string(codec->width) + "x" + std::to_string(codec->height) +
+                           ", larger than " + std::to_string(kMaxSourceSide) + " a side",
+                   false;
         timeBase = av_q2d(s->time_base);
         AVRational rate = av_guess_frame_rate(format.get(), s, nullptr);
         if (rate.num > 0 && rate.den > 0) frameSeconds = av_q2d(av_inv_q(rate));

@@ -19,6 +19,8 @@ class FfmpegVideoPlayer final : public VideoPlayer {
   public:
     // Larger videos are scaled down to fit this on each side, to bound the memory of a frame.
     static constexpr int kMaxSide = 1920;
+    // Videos larger than this are not opened at all.
+    static constexpr int kMaxSourceSide = 4096;
     // Frames decoded ahead of the clock.
     static constexpr std::size_t kQueuedFrames = 4;
 
