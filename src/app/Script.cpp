@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
+#include "platform/engine/NumberText.h"
 #include "platform/render/Utf8.h"
 
 namespace tr {
@@ -25,8 +27,11 @@ bool readNumber(std::istringstream& in, double& out) {
     };
     if (dot == std::string::npos ? !digits(0, word.size()) : !digits(0, dot) || !digits(dot + 1, word.size()))
         return false;
-    auto r = std::from_chars(word.data(), word.data() + word.size(), out);
-    return r.ec == std::errc{} && r.ptr == word.data() + word.size();
+    // Not std::from_chars: the browser build's standard library has no floating-point form of it.
+    std::optional<double> value = parseDouble(word);
+    if (!value) return false;
+    out = *value;
+    return true;
 }
 
 bool readInt(std::istringstream& in, int& out) {

@@ -46,6 +46,9 @@ class Input {
     // Down next frame, up the frame after.
     void pressKey(std::string_view name);
     void typeText(std::string_view utf8);
+    // A text field is being edited: a phone's backend raises its on-screen keyboard meanwhile.
+    void setTextEntry(bool on) { textEntry_ = on; }
+    bool textEntry() const { return textEntry_; }
 
     // Moves what was queued into the current frame (the UI system calls it at the Input phase).
     void beginFrame();
@@ -84,6 +87,7 @@ class Input {
     std::unordered_set<std::string> pressed_, repeated_, keysHeld_;
     std::string typed_;
     int nextTapId_ = kTapPointerBase;
+    bool textEntry_ = false;
 };
 
 }  // namespace tr

@@ -20,6 +20,49 @@ EM_JS(void, trWatchBack, (), {
     });
 });
 
+// A hidden text box takes what the keyboard types (a phone raises its on-screen keyboard for it);
+// what arrives is collected for the next poll, and the box is emptied again.
+EM_JS(void, trTextBoxSetUp, (), {
+    if (Module.trTextBox) return;
+    const box = document.createElement("input");
+    box.type = "text";
+    box.autocomplete = "off";
+    box.setAttribute("autocapitalize", "off");
+    box.setAttribute("autocorrect", "off");
+    box.setAttribute("aria-hidden", "true");
+    box.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;" +
+                        "font-size:16px;pointer-events:none;";
+    document.body.appendChild(box);
+    Module.trTextBox = box;
+    Module.trTyped = "";
+    Module.trErased = 0;
+    box.addEventListener("input", (e) => {
+        if (e.inputType && e.inputType.startsWith("delete")) Module.trErased++;
+        else if (e.data) Module.trTyped += e.data;
+        else if (box.value) Module.trTyped += box.value;
+        box.value = "";
+    });
+});
+
+EM_JS(void, trTextBoxFocus, (int on), {
+    const box = Module.trTextBox;
+    if (!box) return;
+    if (on) box.focus({ preventScroll: true }); else box.blur();
+});
+
+// The typed text since the last call; the count of erasures is written to `erased`.
+EM_JS(const char*, trTakeTyped, (int* erased), {
+    HEAP32[erased >> 2] = Module.trErased || 0;
+    Module.trErased = 0;
+    const text = Module.trTyped || "";
+    Module.trTyped = "";
+    const size = lengthBytesUTF8(text) + 1;
+    if (Module.trTypedBuffer) _free(Module.trTypedBuffer);
+    Module.trTypedBuffer = _malloc(size);
+    stringToUTF8(text, Module.trTypedBuffer, size);
+    return Module.trTypedBuffer;
+});
+
 EM_JS(int, trTakeBackPresses, (), {
     const n = Module.trBackPresses || 0;
     Module.trBackPresses = 0;
@@ -82,6 +125,7 @@ WebInput::WebInput(Input& input, WebGlRenderer& renderer, std::string canvas)
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     trWatchBack();
+    trTextBoxSetUp();
 }
 
 WebInput::~WebInput() {
@@ -101,6 +145,16 @@ WebInput::~WebInput() {
 WindowEvents WebInput::poll() {
     for (int n = trTakeBackPresses(); n > 0; --n)
         input_.pressKey("back");
+    if (input_.textEntry() != textBoxFocused_) {
+        textBoxFocused_ = input_.textEntry();
+        trTextBoxFocus(textBoxFocused_);
+    }
+    int erased = 0;
+    std::string typed = trTakeTyped(&erased);
+    // A phone's keyboard erases through the text box rather than with a key event.
+    for (; erased > 0; --erased)
+        input_.pressKey("backspace");
+    if (!typed.empty()) input_.typeText(typed);
     WindowEvents events;
     if (renderer_.fitCanvas()) {
         events.resized = true;

@@ -46,6 +46,7 @@ class WebInput final : public WindowEventSource {
     std::unordered_map<long, int> fingers_;  // touch identifier -> pointer id
     int nextFinger_ = 1;
     bool mouseDown_ = false;
+    bool textBoxFocused_ = false;
     std::optional<bool> hidden_;
 };
 

@@ -65,6 +65,7 @@ void InputField::activate() {
     UiSystem* ui = UiSystem::of(engine());
     if (!ui) return;
     focused_ = true;
+    ui->input().setTextEntry(true);
     ui->events().setFocus(*this, [self = Handle<InputField>(this)] {
         if (self) self->endEdit();
     });
@@ -81,6 +82,7 @@ void InputField::deactivate() {
 void InputField::endEdit() {
     if (!focused_) return;
     focused_ = false;
+    if (UiSystem* ui = UiSystem::of(engine())) ui->input().setTextEntry(false);
     onEndEdit_.invoke(text_);
 }
 

@@ -147,8 +147,10 @@ TEST(InputField, TypedTextGoesInUntilReturnEndsTheEditing) {
     EXPECT_TRUE(hint.activeSelf());
 
     world.input().typeText("ignored");  // not focused yet
+    EXPECT_FALSE(world.input().textEntry());
     world.tap({10, 10});
     EXPECT_TRUE(field.isFocused());
+    EXPECT_TRUE(world.input().textEntry());  // a phone shows its keyboard now
     world.input().typeText("Việt");
     world.step();
     world.input().typeText("nam!");  // over the limit of 5 characters
@@ -161,6 +163,7 @@ TEST(InputField, TypedTextGoesInUntilReturnEndsTheEditing) {
     world.input().pressKey("return");
     world.step();
     EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(world.input().textEntry());
     EXPECT_EQ(changes, (Lines{"Việt", "Việtn", "Việt"}));
     EXPECT_EQ(ends, (Lines{"Việt"}));
 
@@ -168,6 +171,7 @@ TEST(InputField, TypedTextGoesInUntilReturnEndsTheEditing) {
     world.tap({10, 10});
     world.tap({900, 900});
     EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(world.input().textEntry());
     EXPECT_EQ(ends.size(), 2u);
 }
 
