@@ -8,6 +8,7 @@ set(TR_DESKTOP_BACKEND_SOURCES
   files/SqliteStore.cpp
   input/SdlInput.cpp
   net/CurlHttp.cpp
+  prefs/PrefsWriter.cpp
   prefs/SqlitePrefs.cpp
   render/FontCache.cpp
   render/Screenshot.cpp
