@@ -30,4 +30,10 @@ std::unique_ptr<VideoPlayer> makeVideoPlayer() {
     return b.factory ? b.factory() : nullptr;
 }
 
+bool hasVideoPlayer() {
+    Backend& b = backend();
+    std::lock_guard guard(b.lock);
+    return bool(b.factory);
+}
+
 }  // namespace tr

@@ -35,5 +35,6 @@ class VideoPlayer {
 using VideoPlayerFactory = std::function<std::unique_ptr<VideoPlayer>()>;
 void setVideoPlayerFactory(VideoPlayerFactory factory);
 std::unique_ptr<VideoPlayer> makeVideoPlayer();
+bool hasVideoPlayer();
 
 }  // namespace tr

@@ -148,11 +148,18 @@ bool SuggestPopup::PlayVideo(const std::string& file) {
 void SuggestPopup::ShowVideo(const SuggestItemModel& item) {
     try {
         ClearShow();
+        if (!tr::hasVideoPlayer()) {
+            // Nothing here can play clips: the game is not used up, another platform may show it.
+            warn("no video player on this platform; " + item.GameID + " is not offered");
+            Hide();
+            return;
+        }
         SSuggestApp* suggest = resources();
         std::string downloaded = suggest ? suggest->GetRemoteVideoPath(item.GameID) : std::string();
         if (isFile(downloaded) && PlayVideo(downloaded)) return;
         std::string local = STrim(item.LocalPath);
         if (local.empty()) {
+            // No clip, or a downloaded one that does not play: a broken entry is not offered again.
             Drop(item);
             return;
         }

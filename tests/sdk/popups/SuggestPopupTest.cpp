@@ -166,6 +166,14 @@ TEST_F(SuggestPopupTest, TheClipPlaysFromTheDownloadedFileBeforeTheShippedOneAnd
         EXPECT_EQ(surface->picture()->w, 480);
         EXPECT_EQ(surface->picture()->h, 270);
     }
+    // Where nothing can play clips the popup stays away and the game stays offered.
+    tr::setVideoPlayerFactory(nullptr);
+    SManager& noPlayer = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
+    noPlayer.ShowSuggestPopup();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(done("ship"));
+    tr::setVideoPlayerFactory([] { return std::make_unique<tr::FfmpegVideoPlayer>(); });
+
     // Past the clip's 96 frames it starts over and goes on playing.
     SManager& sdk = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
     sdk.ShowSuggestPopup();
