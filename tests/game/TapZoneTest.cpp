@@ -143,3 +143,32 @@ TEST(TapZones, TheDesignersLayoutsHaveTwoThreeAndFourZonesInPlayerColours) {
 
 }  // namespace
 }  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+// A finger and each zone's desktop key count in the frame they come in, as a real touch does.
+TEST(ZoneKey, FingersAndZoneKeysCountInTheFrameTheyComeIn) {
+    testing::GameWorld world;
+    world.startMatch(4, 15);
+    world.runTo(5);  // past READY and the countdown
+    struct Press {
+        int zone;
+        const char* key;  // null: a finger
+    } presses[] = {{0, "q"}, {1, "p"}, {2, "z"}, {3, "m"}, {1, nullptr}, {3, nullptr}};
+    std::vector<int> expected(4, 0);
+    for (auto& p : presses) {
+        if (p.key)
+            world.ui.input().pressKey(p.key);
+        else
+            world.tapZone(p.zone);
+        world.step();
+        ++expected[size_t(p.zone)];
+        for (int z = 0; z < 4; ++z)
+            EXPECT_EQ(world.score(z), expected[size_t(z)]) << "zone " << z << " after " << (p.key ? p.key : "a finger");
+        world.step();  // the key comes up, the finger lifts
+    }
+}
+
+}  // namespace
+}  // namespace tap_race
