@@ -11,6 +11,7 @@
 #include "platform/net/CurlHttp.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/video/FfmpegVideoPlayer.h"
 
 namespace tr {
@@ -23,6 +24,7 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
     engine.setPrefs(openSqlitePrefs(paths->dataDir()));
     engine.setPaths(std::move(paths));
     engine.setHttp(std::make_unique<CurlHttp>(engine.mainThread()));
+    installDesktopServices(engine);
     setVideoPlayerFactory([] { return std::make_unique<FfmpegVideoPlayer>(); });
     if (flags.headless) {
         engine.setAudio(std::make_unique<RecordingAudio>());

@@ -7,6 +7,7 @@
 #include "platform/net/WebHttp.h"
 #include "platform/prefs/WebPrefs.h"
 #include "platform/render/WebGlRenderer.h"
+#include "platform/services/WebServices.h"
 
 namespace tr {
 
@@ -16,6 +17,7 @@ Backends buildWebBackends(Engine& engine, const Flags&) {
     engine.setPrefs(openWebPrefs(paths->dataDir()));
     engine.setPaths(std::move(paths));
     engine.setHttp(std::make_unique<WebHttp>(engine.mainThread()));
+    installWebServices(engine);
     engine.setAudio(std::make_unique<WebAudio>());
     auto renderer = WebGlRenderer::create(kWebCanvas);
     if (!renderer) {

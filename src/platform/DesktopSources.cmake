@@ -15,10 +15,10 @@ set(TR_DESKTOP_BACKEND_SOURCES
   render/SdlPictureDecoder.cpp
   render/SdlRenderer.cpp
   services/ConnectivityProbe.cpp
+  services/DesktopServices.cpp
   services/DesktopUrlOpener.cpp
   services/InstalledApps.cpp
   services/LeaderboardDb.cpp
-  services/NativeServices.cpp
   services/ProcessSpawn.cpp
   services/SdlClipboard.cpp
   services/ShareSheet.cpp

@@ -11,6 +11,7 @@
 #include "foundation/bus/ListenerManager.h"
 #include "foundation/bus/SListenerManager.h"
 #include "game/AnalyticManager.h"
+#include "platform/DesktopEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AnalyticsService.h"
@@ -73,7 +74,7 @@ class AnalyticsRun : public ::testing::Test {
         return dynamic_cast<tr::FileAnalyticsSink&>(*tr::AnalyticsService::sink());
     }
 
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     AnalyticManager* manager = nullptr;
 };
 

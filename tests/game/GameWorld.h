@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/LevelManager.h"
 #include "game/ScreenMain.h"
+#include "platform/DesktopEngine.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -28,7 +29,7 @@ inline void registerEverything(tr::ComponentRegistry& registry) {
 }
 
 struct GameWorld {
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     tr::UiSystem ui{engine};
     long framesSinceStart = 0;
 

@@ -12,6 +12,7 @@
 #include "game/GameWorld.h"
 #include "game/PopupChoose.h"
 #include "game/PopupTutorial.h"
+#include "platform/DesktopEngine.h"
 
 namespace tap_race {
 namespace {
@@ -143,7 +144,7 @@ TEST(DataManagerKeys, DefaultsAndWrites) {
         {Constant::PLAY_PREF_TIME, [](DataManager& d) { return d.GetTime(); },
          [](DataManager& d) { d.SetTime(60); }, 15, 60},
     };
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     DataManager& data = *DataManager::Instance();
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -155,7 +156,7 @@ TEST(DataManagerKeys, DefaultsAndWrites) {
 }
 
 TEST(DataManagerKeys, FlagsAreOnOnlyForExactlyOne) {
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     engine.prefs().setInt(Constant::PLAY_PREF_TUTORIAL, 2);
     engine.prefs().setFloat(Constant::PLAY_PREF_PREVIEW_TUT, 1.0f);
     DataManager& data = *DataManager::Instance();
@@ -164,7 +165,7 @@ TEST(DataManagerKeys, FlagsAreOnOnlyForExactlyOne) {
 }
 
 TEST(DataManagerKeys, ScoresAreKeptPerLengthAndTheLatestWins) {
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     DataManager& data = *DataManager::Instance();
     data.SaveScore(30, 12);
     data.SaveScore(30, 7);
@@ -174,7 +175,7 @@ TEST(DataManagerKeys, ScoresAreKeptPerLengthAndTheLatestWins) {
 }
 
 TEST(DataManagerKeys, FirstInitialisationMarksTheFirstPlayOnce) {
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     DataManager& data = *DataManager::Instance();
     EXPECT_FALSE(data.IsDoneFirstPlay());
     data.Init(false);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "foundation/log/SLogger.h"
-#include "foundation/singleton/EngineSession.h"
 #include "foundation/singleton/TypeName.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -79,7 +78,7 @@ T* SSingleton<T>::Instance() {
     if (T* live = s.instance.get()) return live;
     tr::Engine* engine = tr::Engine::currentOrNull();
     if (!engine) return nullptr;
-    std::uint64_t session = EngineSession::id(*engine);
+    std::uint64_t session = engine->id();
     // Destroyed this frame, its destruction hook still to come: it counts as gone, and no new
     // one is made in its place.
     if (s.instanceId != 0 && s.instanceSession == session) return nullptr;
@@ -140,7 +139,7 @@ void SSingleton<T>::onDestroy() {
     TypeState& s = state();
     if (s.instanceId == instanceId()) s.instanceId = 0;
     s.applicationIsQuitting = true;
-    s.quittingSession = EngineSession::id(engine());
+    s.quittingSession = engine().id();
 }
 
 template <class T>
@@ -148,7 +147,7 @@ bool SSingleton<T>::quitting() {
     TypeState& s = state();
     if (!s.applicationIsQuitting) return false;
     tr::Engine* engine = tr::Engine::currentOrNull();
-    if (engine && EngineSession::id(*engine) == s.quittingSession) return true;
+    if (engine && engine->id() == s.quittingSession) return true;
     s.applicationIsQuitting = false;  // left by an engine that is gone: a new run starts clear
     return false;
 }

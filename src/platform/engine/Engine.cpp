@@ -24,7 +24,11 @@ std::filesystem::path privateTempFolder() {
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(settings), id_(nextEngineId++), random_(settings.seed), previous_(currentEngine), scene_(std::make_unique<Scene>(*this)) {
+    : settings_(settings),
+      id_(nextEngineId++),
+      random_(settings.seed),
+      previous_(currentEngine),
+      scene_(std::make_unique<Scene>(*this)) {
     currentEngine = this;
     prefs_ = std::make_unique<MemoryPrefs>();
     http_ = std::make_unique<FakeHttp>(mainThread_);
@@ -39,6 +43,7 @@ Engine::~Engine() {
     shuttingDown_ = true;
     templates_.reset();
     scene_.reset();
+    services_.clear();
     http_.reset();  // joins any worker before the folders go
     renderer_.reset();
     std::error_code ignored;
@@ -46,9 +51,13 @@ Engine::~Engine() {
     if (currentEngine == this) currentEngine = previous_;
 }
 
-Engine& Engine::current() { return *currentEngine; }
+Engine& Engine::current() {
+    return *currentEngine;
+}
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
 void Engine::setScreenSize(int width, int height) {
     settings_.width = width > 0 ? width : 1;
@@ -71,7 +80,9 @@ void Engine::setAudio(std::unique_ptr<Audio> audio) {
     if (audio) audio_ = std::move(audio);
 }
 
-void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+}
 
 void Engine::registerComponent(Component& c) {
     c.updateIndex_ = int(components_.size());
@@ -85,7 +96,9 @@ void Engine::unregisterComponent(Component& c) {
     ++deadSlots_;
 }
 
-void Engine::queueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+void Engine::queueStart(Component& c) {
+    pendingStarts_.emplace_back(&c);
+}
 
 void Engine::compactComponents() {
     if (deadSlots_ == 0) return;

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Templates.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/files/Paths.h"
 #include "platform/net/Http.h"
@@ -34,7 +35,7 @@ struct EngineSettings {
 };
 
 class Engine {
-public:
+  public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
     explicit Engine(EngineSettings settings = {});
@@ -78,6 +79,11 @@ public:
     Renderer* renderer() { return renderer_.get(); }
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
+    // The services the composition root put in (games, analytics, the machine's own services...);
+    // they go after the scene, so its objects' destroy hooks may still use them.
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+
     // Screen size in pixels.
     Vec2 screenSize() const { return {float(settings_.width), float(settings_.height)}; }
     void setScreenSize(int width, int height);
@@ -103,7 +109,7 @@ public:
     void unregisterComponent(Component& c);
     void queueStart(Component& c);
 
-private:
+  private:
     void runStarts();
     void runUpdates();
     void runHooks(Phase phase);
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<Paths> paths_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Renderer> renderer_;
+    Services services_;
     std::filesystem::path tempFolder_;  // the default data folder, removed with the engine
     int targetFrameRate_ = 60;
     bool multiTouch_ = true;

@@ -1,36 +1,13 @@
 #include "platform/services/AnalyticsService.h"
 
-#include <cstdint>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/FileAnalyticsSink.h"
 
 namespace tr {
-namespace {
-
-struct Slot {
-    std::uint64_t engineId = 0;  // engine ids start at 1
-    std::unique_ptr<AnalyticsSink> sink;
-};
-
-Slot& slot() {
-    static Slot s;
-    return s;
-}
-
-}  // namespace
 
 AnalyticsSink* AnalyticsService::sink() {
     Engine* engine = Engine::currentOrNull();
-    if (!engine) return nullptr;
-    Slot& s = slot();
-    if (!s.sink || s.engineId != engine->id()) {
-        s.sink = std::make_unique<FileAnalyticsSink>(engine->paths().dataDir() / "analytics",
-                                                     engine->mainThread());
-        s.engineId = engine->id();
-    }
-    return s.sink.get();
+    return engine ? engine->services().get<AnalyticsSink>() : nullptr;
 }
 
 void AnalyticsService::install(std::unique_ptr<AnalyticsSink> sink) {
@@ -39,7 +16,7 @@ void AnalyticsService::install(std::unique_ptr<AnalyticsSink> sink) {
         Log::error("analytics: a sink can only be installed for a running engine");
         return;
     }
-    slot() = Slot{engine->id(), std::move(sink)};
+    engine->services().set<AnalyticsSink>(std::move(sink));
 }
 
 }  // namespace tr

@@ -1,6 +1,5 @@
 #pragma once
-// The analytics sink of the running engine: the one installed for it, or else a FileAnalyticsSink
-// over DATA/analytics made on first use. A later engine gets its own, so runs never share a folder.
+// The analytics sink of the running engine, as its composition root put it in; none until then.
 
 #include <memory>
 
@@ -10,7 +9,7 @@ namespace tr {
 
 class AnalyticsService {
   public:
-    // None only while no engine exists.
+    // None while no engine exists or none was put in.
     static AnalyticsSink* sink();
     // For the current engine, replacing the one it had; ignored (and logged) without an engine.
     static void install(std::unique_ptr<AnalyticsSink> sink);

@@ -1,6 +1,5 @@
 #pragma once
-// The games service of the running engine: the one installed for it, or else the local SQLite
-// service over DATA/leaderboards.sqlite3, made on first use. A later engine gets its own.
+// The games service of the running engine, as its composition root put it in; none until then.
 
 #include <memory>
 
@@ -10,7 +9,7 @@ namespace tr {
 
 class GamesServices {
   public:
-    // None only while no engine exists.
+    // None while no engine exists or none was put in.
     static GamesService* current();
     // For the current engine, replacing the one it had; ignored (and logged) without an engine.
     static void install(std::unique_ptr<GamesService> service);

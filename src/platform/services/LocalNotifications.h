@@ -1,7 +1,7 @@
 #pragma once
 // The operating system's local reminder service: reminders handed over with a due time, which the
-// system shows when they come due, whether or not the app runs. One per engine, made on first use;
-// a phone build, or a test, puts its own backend in.
+// system shows when they come due, whether or not the app runs. One per engine, put in by its
+// composition root (or a test).
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +27,7 @@ class LocalNotifications {
   public:
     virtual ~LocalNotifications() = default;
 
-    // The service of the running engine (the desktop stand-in unless one was put in); none only
-    // while no engine exists.
+    // The service of the running engine; none while no engine exists or none was put in.
     static LocalNotifications* current();
     static void setCurrent(std::unique_ptr<LocalNotifications> service);
 

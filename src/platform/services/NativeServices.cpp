@@ -1,55 +1,27 @@
 #include "platform/services/NativeServices.h"
 
-#include <cstdint>
-
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/services/DesktopUrlOpener.h"
+#include "platform/files/Paths.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/InstalledApps.h"
-#include "platform/services/MemoryClipboard.h"
-#include "platform/services/SdlClipboard.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/services/UrlOpener.h"
 
 namespace tr {
-namespace {
-
-struct Slot {
-    std::uint64_t engineId = 0;  // engine ids start at 1
-    std::unique_ptr<NativeServices> services;
-};
-
-Slot& slot() {
-    static Slot s;
-    return s;
-}
-
-}  // namespace
 
 NativeServices* NativeServices::current() {
     Engine* engine = Engine::currentOrNull();
-    if (!engine) return nullptr;
-    Slot& s = slot();
-    if (!s.services || s.engineId != engine->id()) {
-        s.services.reset();  // the old sheet lets go of its overlay before the new one is made
-        s.services = std::make_unique<NativeServices>(*engine);
-        s.engineId = engine->id();
-    }
-    return s.services.get();
+    return engine ? engine->services().get<NativeServices>() : nullptr;
 }
 
-NativeServices::NativeServices(Engine& engine) {
-    const std::filesystem::path data = engine.paths().dataDir();
-    DesktopUrlOpener::Options opener;
-    opener.headless = engine.headless();
-    opener.recordFile = data / kOpenedUrlsName;
-    urlOpener_ = std::make_unique<DesktopUrlOpener>(std::move(opener));
-    if (engine.headless())
-        clipboard_ = std::make_unique<MemoryClipboard>();
-    else
-        clipboard_ = std::make_unique<SdlClipboard>();
-    shareSheet_ = std::make_unique<ShareSheet>(engine, *clipboard_, data / kSharedFolder);
-    installedApps_ = std::make_unique<InstalledApps>(data, engine.headless());
-}
+NativeServices::NativeServices(Engine& engine, std::unique_ptr<UrlOpener> urlOpener,
+                               std::unique_ptr<Clipboard> clipboard,
+                               std::unique_ptr<InstalledApps> installedApps)
+    : urlOpener_(std::move(urlOpener)),
+      clipboard_(std::move(clipboard)),
+      shareSheet_(
+          std::make_unique<ShareSheet>(engine, *clipboard_, engine.paths().dataDir() / kSharedFolder)),
+      installedApps_(std::move(installedApps)) {}
 
 NativeServices::~NativeServices() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's bridge to the machine's own services: URL opener, clipboard, share sheet and
-// the list of installed games. Made on first use to suit the engine (window or headless); a phone
-// build, or a test, puts its own backends in.
+// the list of installed games. Each target's composition root makes it from its own backends and
+// puts it into the engine's services.
 
 #include <filesystem>
 #include <memory>
@@ -21,11 +21,12 @@ class NativeServices {
     // Where "save image" puts its copies, under DATA.
     static constexpr const char* kSharedFolder = "shared";
 
-    // The services of the running engine; none only while no engine exists. A later engine gets
-    // its own, so runs never share a data folder.
+    // The services of the running engine; none while no engine exists or none was put in.
     static NativeServices* current();
 
-    explicit NativeServices(Engine& engine);
+    // The share sheet keeps its copies under DATA/shared.
+    NativeServices(Engine& engine, std::unique_ptr<UrlOpener> urlOpener, std::unique_ptr<Clipboard> clipboard,
+                   std::unique_ptr<InstalledApps> installedApps);
     ~NativeServices();
     NativeServices(const NativeServices&) = delete;
     NativeServices& operator=(const NativeServices&) = delete;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,20 +13,11 @@
 #include "platform/ui/KeyTap.h"
 
 namespace tr {
-namespace {
-
-std::unordered_map<const Engine*, UiSystem*>& installed() {
-    static std::unordered_map<const Engine*, UiSystem*> systems;
-    return systems;
-}
-
-}  // namespace
-
 UiSystem::UiSystem(Engine& engine, Renderer* renderer)
     : engine_(engine), renderer_(renderer), events_(engine) {
-    auto& systems = installed();
-    if (systems.count(&engine)) Log::warning("UiSystem: a second UI system was installed into one engine");
-    systems[&engine] = this;
+    if (engine.services().get<UiSystem>())
+        Log::warning("UiSystem: a second UI system was installed into one engine");
+    engine.services().borrow<UiSystem>(this);
     inputHook_ = engine.addPhaseHook(Engine::Phase::Input, [this] {
         input_.beginFrame();
         layoutCanvases();
@@ -44,14 +34,11 @@ UiSystem::~UiSystem() {
     engine_.removePhaseHook(inputHook_);
     engine_.removePhaseHook(layoutHook_);
     engine_.removePhaseHook(renderHook_);
-    auto& systems = installed();
-    if (auto it = systems.find(&engine_); it != systems.end() && it->second == this) systems.erase(it);
+    engine_.services().release<UiSystem>(this);
 }
 
 UiSystem* UiSystem::of(const Engine& engine) {
-    auto& systems = installed();
-    auto it = systems.find(&engine);
-    return it == systems.end() ? nullptr : it->second;
+    return engine.services().get<UiSystem>();
 }
 
 void UiSystem::layoutCanvases() {

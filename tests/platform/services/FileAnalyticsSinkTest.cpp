@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/services/FileAnalyticsSink.h"
 
 namespace tr {
@@ -135,10 +136,12 @@ TEST_F(FileSink, MessageAndTokenHandlersHearDeliveriesUntilRemoved) {
     EXPECT_EQ(heard, (std::vector<std::string>{"m:hi", "t:abc"}));
 }
 
-TEST(AnalyticsServiceTest, EachEngineGetsASinkOverItsOwnDataFolderUnlessOneIsInstalled) {
+TEST(AnalyticsServiceTest, ABareEngineHasNoSinkAndTheDesktopGivesEachEngineOneOverItsOwnDataFolder) {
     std::filesystem::path first;
     {
         Engine engine;
+        EXPECT_EQ(AnalyticsService::sink(), nullptr);
+        installDesktopServices(engine);
         auto* sink = dynamic_cast<FileAnalyticsSink*>(AnalyticsService::sink());
         ASSERT_NE(sink, nullptr);
         EXPECT_EQ(sink->eventsFile(), engine.paths().dataDir() / "analytics" / "events.jsonl");
@@ -146,6 +149,8 @@ TEST(AnalyticsServiceTest, EachEngineGetsASinkOverItsOwnDataFolderUnlessOneIsIns
         first = sink->eventsFile();
     }
     Engine engine;
+    EXPECT_EQ(AnalyticsService::sink(), nullptr);
+    installDesktopServices(engine);
     auto* sink = dynamic_cast<FileAnalyticsSink*>(AnalyticsService::sink());
     ASSERT_NE(sink, nullptr);
     EXPECT_NE(sink->eventsFile(), first);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DesktopEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/net/FakeHttp.h"
@@ -82,7 +83,7 @@ TEST(UrlOpenerScheme, OnlyWebMailAndStoreLinksPass) {
 
 class OpenerTest : public ::testing::Test {
   protected:
-    Engine engine;
+    DesktopEngine engine;
     fs::path data = engine.paths().dataDir();
     fs::path record = data / NativeServices::kOpenedUrlsName;
 };
@@ -129,7 +130,7 @@ TEST_F(OpenerTest, AMissingOpenerProgramIsAFailureNotACrash) {
 
 class ShareSheetTest : public ::testing::Test {
   protected:
-    Engine engine;
+    DesktopEngine engine;
     UiSystem ui{engine};
     NativeServices& services = *NativeServices::current();
     ShareSheet& sheet = services.shareSheet();
@@ -234,14 +235,14 @@ TEST(ScreenCaptureTest, DrawingOnDemandTheCaptureDrawsTheFrameItReads) {
 }
 
 TEST(ScreenCaptureTest, WithoutARendererItFailsClearly) {
-    Engine engine;
+    DesktopEngine engine;
     std::string error;
     EXPECT_FALSE(ScreenCapture::toCache("screenshot.png", error));
     EXPECT_NE(error.find("renderer"), std::string::npos);
 }
 
 TEST(ScreenCaptureTest, TheFrameIsWrittenAsPngInTheCacheFolder) {
-    Engine engine;
+    DesktopEngine engine;
     engine.setRenderer(createHeadlessRenderer(64, 32));
     ASSERT_NE(engine.renderer(), nullptr);
     UiSystem ui(engine, engine.renderer());
@@ -255,7 +256,7 @@ TEST(ScreenCaptureTest, TheFrameIsWrittenAsPngInTheCacheFolder) {
 }
 
 TEST(InstalledAppsTest, TheListAnswersWhatIsInstalledAndBrokenListsNameNothing) {
-    Engine engine;
+    DesktopEngine engine;
     fs::path data = engine.paths().dataDir();
     InstalledApps apps(data, true);
     struct Case {
@@ -299,7 +300,7 @@ class SilentHttp final : public Http {
 
 class ProbeTest : public ::testing::Test {
   protected:
-    Engine engine;
+    DesktopEngine engine;
     GameObject& owner = engine.scene().create("Owner");
     Component& component = owner.addComponent<Canvas>();
     std::vector<bool> answers;

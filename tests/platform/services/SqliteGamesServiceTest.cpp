@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Paths.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/services/GamesServices.h"
 #include "platform/services/LeaderboardDb.h"
 #include "platform/ui/Canvas.h"
@@ -56,6 +57,7 @@ struct Start {
 
     explicit Start(const fs::path& folder) {
         engine.setPaths(std::make_unique<Paths>(folder, folder / "cache"));
+        installDesktopServices(engine);
         service = GamesServices::current();
     }
     Service& local() { return static_cast<Service&>(*service); }

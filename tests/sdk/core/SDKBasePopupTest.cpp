@@ -1,6 +1,7 @@
 // The framework's popup base and layer on their own: hidden after Init yet active, touches passing
 // a hidden popup and stopped by a shown one, the scale "pop" of the panel, and the layer's size.
 
+#include "platform/DesktopEngine.h"
 #include "sdk/core/SDKBasePopup.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_F(SDKBasePopupTest, TheLayerTakesTheReferenceSizeOnlyOfAScreenScaler) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tr::Engine engine;
+        tr::DesktopEngine engine;
         if (c.mode) {
             auto& scaler = engine.scene().create("GameCanvas").addComponent<tr::CanvasScaler>();
             scaler.setScaleMode(*c.mode);

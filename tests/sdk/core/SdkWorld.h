@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/services/NativeServices.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/tween/Ease.h"
@@ -68,7 +69,8 @@ struct Config {
     std::string suggest = R"({"IsOn": 0})";  // the whole Suggest section
 
     std::string json() const {
-        return R"({"ID": 90, "IsDownload": )" + std::to_string(isDownload) + R"(, "ConfigURL": ")" + configUrl +
+        return R"({"ID": 90, "IsDownload": )" + std::to_string(isDownload) + R"(, "ConfigURL": ")" +
+               configUrl +
                R"(",)"
                R"("ForceUpdate": {"IsOn": )" +
                std::to_string(forceOn) + R"(, "AppUrl": ")" + forceUrl +
@@ -77,7 +79,8 @@ struct Config {
                R"("GameCenter": {"IsOn": )" +
                std::to_string(gameCenterOn) +
                R"(, "LeaderboardID": "tap_race.top.15s"},)"
-               R"("PushNoti": {"IsOn": 0}, "Suggest": )" + suggest + "," +
+               R"("PushNoti": {"IsOn": 0}, "Suggest": )" +
+               suggest + "," +
                R"("Developer": {"IsOn": 1, "AppID": "com.partytap.taprace", "DeveloperID": "PartyTapStudio",)"
                R"("AccID": "partytap"},)"
                R"("App": {"IsOn": 1, "GameID": "tap_race", "ApplyLang": )" +
@@ -147,6 +150,7 @@ class SdkWorld {
         engine.emplace(tr::EngineSettings{true, 1, 540, 960});
         engine->setPaths(std::make_unique<tr::Paths>(data(), device_ / "cache"));
         engine->setPrefs(tr::openSqlitePrefs(data()));
+        tr::installDesktopServices(*engine);
         if (assets_) engine->assets() = tr::Assets(*assets_);
         engine->tweens().setDefaultEase(tr::Ease::Linear);
         ui.emplace(*engine);

@@ -2,6 +2,7 @@
 // fails or is unsupported: what it signs in, posts and reads back, what it announces on the bus,
 // and the one log line each failure becomes.
 
+#include "platform/services/DesktopServices.h"
 #include "sdk/services/SGameCenter.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ class SGameCenterTest : public testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         engine.setPaths(std::make_unique<tr::Paths>(folder, folder / "cache"));
+        tr::installDesktopServices(engine);
         BusLog::kinds().clear();
         BusLog::labels().clear();
         SListenerManager* bus = SListenerManager::Instance();

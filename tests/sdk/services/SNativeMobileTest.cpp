@@ -2,6 +2,7 @@
 // configuration values are escaped), the share sheet they fill, screenshots, other installed games
 // and the connectivity probe, on a headless engine that records opened links.
 
+#include "platform/DesktopEngine.h"
 #include "sdk/services/SNativeMobile.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::string readAll(const fs::path& file) {
 
 class NativeWorld : public ::testing::Test {
   protected:
-    tr::Engine engine;
+    tr::DesktopEngine engine;
     tr::UiSystem ui{engine};
     SDataModel model;
     SNativeMobile& native = engine.scene().create("SManager").addComponent<SNativeMobile>();
