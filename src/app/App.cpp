@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/files/Paths.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/ui/UiSystem.h"
@@ -30,6 +31,9 @@ void showDueReminders(Engine& engine) {
     if (LocalNotifications* reminders = LocalNotifications::current())
         reminders->deliverDue(engine.time().wallMillis());
 }
+
+// A paused (minimised or unfocused) window only watches for its return.
+constexpr double kPausedSleepSeconds = 0.05;
 
 }  // namespace
 
@@ -164,16 +168,17 @@ bool App::tickWindow() {
 int App::run() {
     if (!start()) return exitCode_;
     using Clock = std::chrono::steady_clock;
+    const auto loopStart = Clock::now();
+    FramePacer pacer(engine_ ? engine_->targetFrameRate() : 60);
     for (;;) {
-        auto begin = Clock::now();
         if (!tick()) break;
         if (flags_.headless) continue;
-        // Vsync paces most windows; this keeps to the target rate where it does not.
+        // Vsync paces most windows; without it the loop would spin a core.
         bool paused = engine_->appPaused();
-        double frame = 1.0 / std::max(1, engine_->targetFrameRate());
-        double spent = std::chrono::duration<double>(Clock::now() - begin).count();
-        if (spent < frame * 0.5 || paused)
-            std::this_thread::sleep_for(std::chrono::duration<double>(paused ? 0.05 : frame - spent));
+        pacer.setRate(engine_->targetFrameRate());
+        double wait = paused ? kPausedSleepSeconds
+                             : pacer.sleepAfterFrame(std::chrono::duration<double>(Clock::now() - loopStart).count());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     return exitCode_;
 }

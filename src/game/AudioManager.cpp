@@ -166,7 +166,7 @@ void AudioManager::PlayMusic() {
     if (left.empty())
         for (int track = 1; track <= kTrackCount; ++track)
             left.push_back(track);
-    setMusicVolume(storedMusicVolume(), false);  // undoes the last fade
+    setMusicVolume(adSilence_ ? kOff : storedMusicVolume(), false);  // undoes the last fade
 
     int i = engine().random().range(0, int(left.size()));
     int track = left[size_t(i)];
@@ -302,11 +302,13 @@ void AudioManager::Vibrate() {
 // ---------------------------------------------------------------- ads
 
 void AudioManager::OnListen_AdsInterShowing(const InHouseSDK::Payload&) {
+    adSilence_ = true;
     MuteMusic(false);
     MuteSound(false);
 }
 
 void AudioManager::OnListen_AdsInterClose(const InHouseSDK::Payload&) {
+    adSilence_ = false;
     restoreStoredVolumes();
 }
 
@@ -349,6 +351,7 @@ void AudioManager::setSoundVolume(float volume, bool isSave) {
 void AudioManager::setMusicVolume(float volume, bool isSave) {
     if (tr::AudioPlayer* player = musicPlayer()) player->setVolume(volume);
     if (!isSave) return;
+    adSilence_ = false;  // the player's own choice wins over the ad's silence
     engine().prefs().setFloat(PLAY_PREF_MUSIC, volume);
     engine().prefs().save();
 }

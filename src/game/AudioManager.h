@@ -94,6 +94,8 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     float storedMusicVolume() const;
     void setSoundVolume(float volume, bool isSave);
     void setMusicVolume(float volume, bool isSave);
+    // A full-screen ad is on screen: a track that starts now starts silent.
+    bool adSilence_ = false;
     void restoreStoredVolumes();
     void registerAdHandlers(bool on);
 

@@ -487,9 +487,11 @@ TEST_F(Program, ForceUpdateModeStartsNoGamesServiceForAPlayerWhoSignedInBefore) 
     const nlohmann::json* dialog = findNode(json, "SDK_FOCRE_POPUP");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE((*dialog)["visible"].get<bool>());
-    for (auto& node : json["nodes"])
-        if (node["name"].get<std::string>().rfind("GAMES_", 0) == 0)
+    for (auto& node : json["nodes"]) {
+        if (node["name"].get<std::string>().rfind("GAMES_", 0) == 0) {
             EXPECT_FALSE(node["visible"].get<bool>()) << node["path"] << " covers the update dialog";
+        }
+    }
     std::ifstream events(dir / "data/analytics/events.jsonl");
     std::string all((std::istreambuf_iterator<char>(events)), {});
     EXPECT_NE(all.find("m_s_force_show"), std::string::npos) << "recorded before analytics was ready";
@@ -549,6 +551,36 @@ TEST_F(Program, ABoardWithANameThatIsNotUtf8ShowsItRepairedAndDumps) {
     for (auto& node : json["nodes"])
         if (node.contains("text") && node["text"] == "N\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") sawName = true;
     EXPECT_TRUE(sawName) << "the repaired name is on the board";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Program, ReturnAndSpacePressThePopupsMainButtonAndNothingElse) {
+    fs::path tutorial = dir / "tutorial.json", match = dir / "match.json", again = dir / "again.json",
+             next = dir / "next.json";
+    Outcome r = run("--script " +
+                    script("at 2.5 key return\nat 3 dump " + tutorial.string() + "\n" +
+                           "at 8 key space\nat 8.1 key return\nat 8.5 dump " + match.string() + "\n" +
+                           "at 24.5 key return\nat 25 dump " + again.string() + "\n" +
+                           // The rate prompt opens over the setup popup; Space waits for LATER.
+                           "at 25.2 key space\nat 25.6 press ButtonNo\nat 26 key space\nat 26.5 dump " + next.string() + "\nat 26.6 quit\n")
+                        .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto visible = [](const nlohmann::json& dump, const std::string& name) {
+        const nlohmann::json* node = findNode(dump, name);
+        return node && (*node)["visible"].get<bool>();
+    };
+    EXPECT_FALSE(visible(readJson(tutorial), "PopupTutorial")) << "Return pressed the tutorial's PLAY";
+    auto during = readJson(match);
+    for (auto& node : during["nodes"]) {
+        if (node["path"].get<std::string>().ends_with("Content/Counter") && node["visible"].get<bool>()) {
+            EXPECT_EQ(node["text"], "0") << node["path"] << ": the keys tapped no zone";
+        }
+    }
+    EXPECT_TRUE(visible(readJson(again), "PopupChoose")) << "Return pressed AGAIN";
+    EXPECT_FALSE(visible(readJson(next), "PopupChoose")) << "Space pressed PLAY";
 }
 
 }  // namespace

@@ -455,6 +455,29 @@ TEST(AudioManagerAds, AFullScreenAdSilencesBothPlayersAndItsCloseRestoresTheStor
     }
 }
 
+TEST(AudioManagerAds, TheSilenceHoldsForATrackThatStartsDuringTheAd) {
+    const std::vector<std::pair<SListenType, SListenType>> ads = {
+        {SListenType::ADS_INTERSITITIAL_SHOW, SListenType::ADS_INTERSITITIAL_CLOSE},
+        {SListenType::ADS_VIDEO_SHOWING, SListenType::ADS_VIDEO_CLOSED},
+    };
+    for (const auto& [show, close] : ads) {
+        SCOPED_TRACE(int(show));
+        AudioRun run;
+        run.start();
+        const double cycle = AudioManager::kTrackSeconds + AudioManager::kFadeSeconds + AudioManager::kSilenceSeconds;
+        run.run(cycle - 2);  // in the silence between two tracks
+        SListenerManager::Instance()->Broadcast(show);
+        run.run(3);
+        ASSERT_EQ(run.tracksPlayed().size(), 2u) << "the next track has started";
+        EXPECT_TRUE(run.musicPlaying());
+        EXPECT_FLOAT_EQ(run.musicVolume(), 0.0f);
+        SListenerManager::Instance()->Broadcast(close);
+        EXPECT_FLOAT_EQ(run.musicVolume(), 0.5f);
+        run.run(cycle);
+        EXPECT_FLOAT_EQ(run.musicVolume(), 0.5f) << "the track after the ad plays out loud";
+    }
+}
+
 TEST(AudioManagerAds, SwitchingDuringAnAdTurnsEverythingOnAndStoresIt) {
     AudioRun run;
     AudioManager& audio = run.start();

@@ -149,7 +149,9 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .event("onDrag", &PointerRelay::onDrag)
             .event("onEndDrag", &PointerRelay::onEndDrag);
     });
-    r.add<KeyTap>("KeyTap", [](ComponentInfo<KeyTap>& i) { i.property("key", &KeyTap::setKey); });
+    r.add<KeyTap>("KeyTap", [](ComponentInfo<KeyTap>& i) {
+        i.property("key", &KeyTap::setKey).property("onlyWhenOnTop", &KeyTap::setOnlyWhenOnTop);
+    });
 }
 
 }  // namespace tr

@@ -34,10 +34,14 @@ void KeyTap::touchForPressedKeys(Engine& engine, Input& input, EventSystem& even
     // While a field is being edited, keys are typing.
     if (events.focus()) return;
     std::vector<Vec2> touches;
-    for (KeyTap* tap : enabledTaps())
-        if (&tap->engine() == &engine && !tap->key_.empty() && tap->isActiveAndEnabled() &&
-            input.keyPressed(tap->key_) && tap->wantsTouch(events))
-            touches.push_back(events.screenCentre(tap->gameObject()));
+    for (KeyTap* tap : enabledTaps()) {
+        if (&tap->engine() != &engine || tap->key_.empty() || !tap->isActiveAndEnabled() ||
+            !input.keyPressed(tap->key_) || !tap->wantsTouch(events))
+            continue;
+        Vec2 centre = events.screenCentre(tap->gameObject());
+        if (tap->onlyWhenOnTop_ && events.handlerNodeAt(events.screenToWorld(centre)) != &tap->gameObject()) continue;
+        touches.push_back(centre);
+    }
     for (Vec2 at : touches) input.tapNow(at);
 }
 

@@ -18,6 +18,10 @@ class KeyTap : public Component {
     // A key name as Input spells it: "a", "space", "return".
     const std::string& key() const { return key_; }
     void setKey(std::string key);
+    // Only while a touch at the centre would reach this node (not under a popup, not hidden):
+    // for a popup's main button, whose key must not tap what lies there once it has gone.
+    bool onlyWhenOnTop() const { return onlyWhenOnTop_; }
+    void setOnlyWhenOnTop(bool on) { onlyWhenOnTop_ = on; }
 
     // Touches for every enabled key tap of ENGINE whose key went down in INPUT's current frame; the
     // UI system calls it once the frame's input has begun and before it is dispatched.
@@ -31,6 +35,7 @@ class KeyTap : public Component {
 
   private:
     std::string key_;
+    bool onlyWhenOnTop_ = false;
 };
 
 }  // namespace tr
