@@ -44,7 +44,7 @@ async function main() {
   const benchUrl = args.includes('--no-wait') ? url : url + (url.includes('?') ? '&' : '?') + 'bench';
   await page.goto(benchUrl);
   await ready(page);
-  const cold = await page.evaluate(() => Module.trFirstFrameMs);
+  const cold = await page.evaluate(() => Module.trStart);
 
   const dump = () => page.evaluate(() => JSON.parse(window.tapRace.dump()));
   const centre = (n) => ({ x: n.rect[0] + n.rect[2] / 2, y: n.rect[1] + n.rect[3] / 2 });
@@ -76,8 +76,9 @@ async function main() {
   // A second visit: the program and its data come from the browser's caches.
   await page.goto(benchUrl);
   await ready(page);
-  const warm = await page.evaluate(() => Module.trFirstFrameMs);
-  console.log(JSON.stringify({ measure: 'start to first frame', coldMs: cold, warmMs: warm }));
+  const warm = await page.evaluate(() => Module.trStart);
+  const round = (moments) => Object.fromEntries(Object.entries(moments).map(([k, v]) => [k, Math.round(v)]));
+  console.log(JSON.stringify({ measure: 'start to first frame, ms from navigation', cold: round(cold), warm: round(warm) }));
   await browser.close();
 }
 

@@ -35,9 +35,13 @@ EM_JS(const char*, trPageValue, (const char* flag), {
     return Module.trPageValue;
 });
 
-// The moment the first frame of the scene was drawn, in the page's clock (from navigation start).
-EM_JS(void, trNoteFirstFrame, (), {
-    if (Module.trFirstFrameMs === undefined) Module.trFirstFrameMs = performance.now();
+// Moments of the start in the page's clock (from navigation start), each noted once: "main", "fonts"
+// (the fonts are in), "scene" (loaded) and "firstFrame" (drawn), for the benchmark page.
+EM_JS(void, trNoteMoment, (const char* name), {
+    Module.trStart = Module.trStart || {};
+    const key = UTF8ToString(name);
+    if (Module.trStart[key] === undefined) Module.trStart[key] = performance.now();
+    if (key === "firstFrame") Module.trFirstFrameMs = Module.trStart[key];
 });
 // clang-format on
 
@@ -70,14 +74,17 @@ Flags pageFlags() {
 bool frame() {
     if (!page.started) {
         if (!fontsSettled()) return true;
+        trNoteMoment("fonts");
         page.started = true;
-        return page.app->start();
+        bool started = page.app->start();
+        trNoteMoment("scene");
+        return started;
     }
     double begin = emscripten_get_now();
     bool goOn = page.app->tick();
     if (page.waitForDrawing) glFinish();
     page.cost.record(emscripten_get_now() - begin);
-    trNoteFirstFrame();
+    trNoteMoment("firstFrame");
     return goOn;
 }
 
@@ -111,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapRaceFrameCost() {
 }  // namespace tr
 
 int main() {
+    trNoteMoment("main");
     tr::page.app = std::make_unique<tr::App>(tr::pageFlags(), tr::buildWebBackends);
     tr::page.waitForDrawing = trPageAsks("bench") != 0;
     tr::startLoadingFonts(tr::FontCache::defaultSearchDirs());

@@ -98,6 +98,7 @@ struct WebGlRenderer::Impl {
     std::vector<Vertex> batch;
     std::vector<std::uint16_t> batchIndices;
     GLuint batchTexture = 0;
+    std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes in the GL buffers
     bool reportedClipUnderflow = false;
     std::unique_ptr<TextureCache> textureCache;
     std::unique_ptr<FontCache> fontCache;
@@ -217,12 +218,22 @@ struct WebGlRenderer::Impl {
         return s ? s->texture : 0;
     }
 
+    // Buffers keep their storage between batches and only grow: a fresh allocation per batch costs
+    // more than the copy itself.
+    static void upload(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    }
+
     void flush() {
         if (batchIndices.empty()) return;
         glBindTexture(GL_TEXTURE_2D, batchTexture);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices.size() * sizeof(std::uint16_t)),
-                     batchIndices.data(), GL_STREAM_DRAW);
+        upload(GL_ARRAY_BUFFER, batch.data(), batch.size() * sizeof(Vertex), vertexCapacity);
+        upload(GL_ELEMENT_ARRAY_BUFFER, batchIndices.data(), batchIndices.size() * sizeof(std::uint16_t),
+               indexCapacity);
         glDrawElements(GL_TRIANGLES, GLsizei(batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
         batch.clear();
         batchIndices.clear();
