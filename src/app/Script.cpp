@@ -36,7 +36,8 @@ bool readNumber(std::istringstream& in, double& out) {
 
 bool readInt(std::istringstream& in, int& out) {
     double v;
-    if (!readNumber(in, v) || v != double(long(v)) || v > 1e6) return false;
+    // The range first: converting a double beyond it to an integer is undefined.
+    if (!readNumber(in, v) || v > 1e6 || v < -1e6 || v != double(long(v))) return false;
     out = int(v);
     return true;
 }
