@@ -160,7 +160,7 @@ void SSuggestApp::download(const std::string& path, const std::string& url,
     if (address.empty() || path.empty()) return;
     if (!inFlight_.insert(path).second) return;  // one download per file at a time
     tr::Handle<SSuggestApp> self = this;
-    engine().http().get(address, kDownloadTimeoutSeconds, [self, path, address, check](const tr::HttpResponse& r) {
+    engine().http().get(address, downloadTimeoutSeconds, [self, path, address, check](const tr::HttpResponse& r) {
         SSuggestApp* me = self.get();
         if (!me) return;
         if (!r.ok) {

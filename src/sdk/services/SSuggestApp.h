@@ -34,6 +34,9 @@ class SSuggestApp : public tr::Component {
 
     enum class Media { Image, Video, Gif };
 
+    // The whole-request time-out of each download (a setting; tests shorten it).
+    double downloadTimeoutSeconds = kDownloadTimeoutSeconds;
+
     // Creates the folders; then drops from the live list this game, games already suggested, games
     // whose id cannot be a file name (logged) and, in the English app, games for the other language.
     void Init();

@@ -3,9 +3,17 @@
 
 #include "sdk/services/SSuggestApp.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -296,6 +304,87 @@ TEST_F(SSuggestAppTest, TheFirstFrameShowsThePopupByOpenCountAndFrequency) {
         if (row.shown) {
             EXPECT_EQ(popup->gameObject().name(), SConstant::NAME_SDK_SUGGEST_POPUP);
         }
+    }
+}
+
+}  // namespace
+}  // namespace InHouseSDK::test
+
+namespace InHouseSDK::test {
+namespace {
+
+// Answers every request with a promise of a large body and then one byte every 50 ms, for at
+// most five seconds per connection.
+class DribblingServer {
+  public:
+    DribblingServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listen_, 4) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~DribblingServer() {
+        stop_ = true;
+        ::shutdown(listen_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listen_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/slow.png"; }
+    int connections() const { return connections_; }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            pollfd fd{listen_, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0) continue;
+            int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            ++connections_;
+            char head[2048];
+            (void)!::recv(client, head, sizeof head, 0);
+            std::string start = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n\x89PNG";
+            (void)!::send(client, start.data(), start.size(), MSG_NOSIGNAL);
+            for (int i = 0; i < 100 && !stop_; ++i) {
+                if (::send(client, "x", 1, MSG_NOSIGNAL) <= 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ::close(client);
+        }
+    }
+
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST_F(SSuggestAppTest, ADribblingServerTimesOutWritesNothingAndIsAskedAgainNextStart) {
+    DribblingServer slow;
+    Game game{"slow", "image", slow.url()};
+    Config c = config({game});
+    c.configUrl = "";
+    c.suggest = suggestSection({game});
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        w.start(c, false);
+        w.suggest()->downloadTimeoutSeconds = 0.5;
+        w.world.step();  // the first frame starts the download
+        ASSERT_TRUE(w.suggest()->IsDownloading(w.suggest()->GetRemoteImagePath("slow")));
+        // Frames go on at the fixed step while the body trickles in.
+        double before = w.world.engine->time().time();
+        w.world.step(30);
+        EXPECT_NEAR(w.world.engine->time().time() - before, 0.5, 0.01);
+        ASSERT_TRUE(w.settle());
+        EXPECT_EQ(w.files(true), Files{});
+        EXPECT_EQ(slow.connections(), start);
     }
 }
 
