@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/Area.h"
 #include "game/DataManager.h"
 #include "game/GameWorld.h"
+#include "game/TapPulse.h"
 #include "game/ZoneKeyTap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -172,3 +175,48 @@ TEST(ZoneKey, FingersAndZoneKeysCountInTheFrameTheyComeIn) {
 
 }  // namespace
 }  // namespace tap_race
+
+namespace tap_race::testing {
+namespace {
+
+float Distance(tr::Color a, tr::Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) + std::fabs(a.a - b.a);
+}
+
+TEST(TapFlash, FastTappingKeepsTheZonesColourAndNeverStacks) {
+    struct Case {
+        int tapsPerSecond;
+    } cases[] = {{2}, {8}, {15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tapsPerSecond) + " taps/s");
+        GameWorld world;
+        world.startMatch(2, 15);
+        world.runTo(3.6);
+        UserArea& zone = *world.zones().at(0);
+        TapPulse* pulse = zone.getComponent<TapPulse>();
+        ASSERT_NE(pulse, nullptr);
+        ASSERT_NE(pulse->fill.get(), nullptr);
+        const tr::Color base = pulse->BaseColor();
+        const float brightest = pulse->flashLighten * (3 - base.r - base.g - base.b);
+        int every = 60 / c.tapsPerSecond;
+        float furthest = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame % every == 0) world.tapZone(0);
+            world.step();
+            tr::Color now = pulse->fill->color();
+            furthest = std::max(furthest, Distance(now, base));
+            // Still the zone's own colour: red stays the strongest channel of A's red.
+            EXPECT_GT(now.r, now.g);
+            EXPECT_GT(now.r, now.b);
+            EXPECT_FLOAT_EQ(now.a, base.a);
+        }
+        EXPECT_LE(furthest, brightest + 1e-4f) << "presses do not add up";
+        EXPECT_GT(furthest, 0.05f) << "a press shows";
+        world.step(30);
+        EXPECT_LT(Distance(pulse->fill->color(), base), 1e-5f) << "back to its colour once tapping stops";
+        EXPECT_EQ(zone.gameObject().find("Flash"), nullptr) << "no overlay drawn over the zone";
+    }
+}
+
+}  // namespace
+}  // namespace tap_race::testing
