@@ -30,7 +30,12 @@ class Program : public ::testing::Test {
         fs::temp_directory_path() / ("tr-program-" + std::to_string(::getpid()) + "-" +
                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     int scripts = 0;
-    Program() { fs::create_directories(dir); }
+    Program() {
+        // A killed run of an earlier process with the same id may have left its files here.
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        fs::create_directories(dir);
+    }
     ~Program() override { fs::remove_all(dir); }
 
     // PREFIX runs in the shell first (limits for the program).

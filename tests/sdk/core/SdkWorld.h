@@ -95,6 +95,9 @@ class SdkWorld {
         static std::atomic<int> counter{0};
         device_ = fs::temp_directory_path() /
                   ("tr-sdk-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // A killed run of an earlier process with the same id may have left its files here.
+        std::error_code ignored;
+        fs::remove_all(device_, ignored);
         fs::create_directories(data());
         journal().clear();
     }
