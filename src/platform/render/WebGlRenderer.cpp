@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
+#include "platform/files/Paths.h"
+#include "platform/render/PictureDecoder.h"
+#include "platform/render/PngReader.h"
 #include "platform/render/QuadMesh.h"
 #include "platform/render/TextureCache.h"
 
@@ -190,18 +194,28 @@ struct WebGlRenderer::Impl {
         return keep(upload(w, h, rgba.data()), Size{w, h}, true);
     }
 
-    // Pictures were decoded by the browser when the page preloaded them.
+    // Shipped pictures were decoded by the browser when the page preloaded them; others (written
+    // at run time, such as downloads) are read by our own PNG reader.
     TextureId loadFile(const std::string& file) {
         int w = 0, h = 0;
         char* pixels = emscripten_get_preloaded_image_data(file.c_str(), &w, &h);
-        if (!pixels) {
-            Log::error("texture '" + file + "' cannot be read: the page did not decode it");
-            return TextureId::missing();
-        }
+        if (!pixels) return loadUnpreloaded(file);
         flush();
         GLuint t = upload(w, h, reinterpret_cast<const std::uint8_t*>(pixels));
         std::free(pixels);
         return keep(t, Size{w, h});
+    }
+
+    TextureId loadUnpreloaded(const std::string& file) {
+        std::optional<std::string> bytes = readFile(file);
+        std::string error = "the file cannot be read";
+        std::optional<Picture> picture = bytes ? readPng(*bytes, error, kMaxPictureSide) : std::nullopt;
+        if (!picture) {
+            Log::error("texture '" + file + "' cannot be read: " + error);
+            return TextureId::missing();
+        }
+        flush();
+        return keep(upload(picture->w, picture->h, picture->rgba.data()), Size{picture->w, picture->h});
     }
 
     const Slot* slot(TextureId id) const {
