@@ -70,6 +70,8 @@ endforeach()
 if(TR_DESKTOP_SOURCES)
   list(REMOVE_ITEM TR_PLATFORM_SOURCES ${TR_DESKTOP_SOURCES})
 endif()
+# The desktop's motorless vibration sits in its core; the page has its own.
+list(REMOVE_ITEM TR_PLATFORM_SOURCES ${TR_PLATFORM_DIR}/services/Vibration.cpp)
 # The web backends: every Web*.cpp beside its interface.
 file(GLOB_RECURSE TR_WEB_SOURCES CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/Web*.cpp)
 # Page-side scripts of the backends, if any, as libraries of the program.
@@ -132,8 +134,13 @@ foreach(file IN LISTS TR_WEB_PAGE_FILES)
   list(APPEND TR_WEB_PAGE_OUTPUTS ${TR_WEB_SITE}/${file})
 endforeach()
 add_custom_target(tr_web_page ALL DEPENDS ${TR_WEB_PAGE_OUTPUTS})
+# The list goes with "|" between names: a ";" would end the command in the build's shell.
+string(REPLACE ";" "|" TR_WEB_PAGE_LIST "${TR_WEB_PAGE_FILES}")
 add_custom_command(TARGET tap_race POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${TR_WEB_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
-          -DPAGE_FILES="${TR_WEB_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
-  COMMENT "Listing the page's files for its offline copy")
+          -DPAGE_FILES=${TR_WEB_PAGE_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+  COMMENT "Listing the page's files for its offline copy" VERBATIM)
 add_dependencies(tap_race tr_web_page)
+
+enable_testing()
+include(${CMAKE_SOURCE_DIR}/tests/WebTests.cmake)

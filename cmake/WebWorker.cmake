@@ -1,5 +1,6 @@
 # Writes SITE/sw.js from TEMPLATE: the version is a hash of the program's files, the file list every
-# page file (PAGE_FILES, ;-separated) and the program's own, relative to the site.
+# page file (PAGE_FILES, |-separated) and the program's own, relative to the site.
+string(REPLACE "|" ";" PAGE_FILES "${PAGE_FILES}")
 set(program tap_race.js tap_race.wasm tap_race.data)
 set(hashes "")
 foreach(file IN LISTS program)

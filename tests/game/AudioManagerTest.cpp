@@ -17,7 +17,7 @@
 #include "game/UiSounds.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/SqlitePrefs.h"
+#include "platform/prefs/StoredPrefs.h"
 #include "sdk/core/SConstant.h"
 #include "ui/UIScaleButton.h"
 
@@ -229,11 +229,11 @@ TEST(AudioManagerVolumes, StartFromTheStoreWithDefaultsForAbsentOrNonFloatValues
 TEST(AudioManagerVolumes, SoundSwitchedOffStaysOffAfterARestart) {
     ClipFolder data({});
     {
-        AudioRun run(1, TR_ASSETS_DIR, tr::openSqlitePrefs(data.path));
+        AudioRun run(1, TR_ASSETS_DIR, tr::testing_prefs::openStoredPrefs(data.path));
         run.start().SwitchSoundState();
         EXPECT_FLOAT_EQ(run.soundVolume(), 0.0f);
     }
-    AudioRun again(1, TR_ASSETS_DIR, tr::openSqlitePrefs(data.path));
+    AudioRun again(1, TR_ASSETS_DIR, tr::testing_prefs::openStoredPrefs(data.path));
     again.start();
     EXPECT_FLOAT_EQ(again.soundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(again.musicVolume(), 0.5f);

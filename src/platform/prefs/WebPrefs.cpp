@@ -1,17 +1,38 @@
 #include "platform/prefs/WebPrefs.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string>
 
+#include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/files/WebStorage.h"
 #include "platform/prefs/MemoryPrefs.h"
 
 namespace tr {
 namespace {
+
+// Storage keeps text: anything else (a NUL, bytes that are not UTF-8) goes as Base64 ("b:").
+bool isPlainText(const std::string& value) {
+    std::size_t i = 0;
+    while (i < value.size()) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        int follow = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (c == 0 || follow < 0 || i + follow >= value.size()) return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(value[i + k]) >> 6) != 0x2) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+std::span<const std::uint8_t> asBytes(const std::string& value) {
+    return {reinterpret_cast<const std::uint8_t*>(value.data()), value.size()};
+}
 
 std::string floatText(float value) {
     char text[32];
@@ -42,7 +63,7 @@ class WebPrefs final : public Prefs {
     }
     void setString(const std::string& key, const std::string& value) override {
         cache_.setString(key, value);
-        store(key, "s:" + value);
+        store(key, isPlainText(value) ? "s:" + value : "b:" + Base64::encode(asBytes(value)));
     }
     void deleteKey(const std::string& key) override {
         cache_.deleteKey(key);
@@ -94,6 +115,12 @@ class WebPrefs final : public Prefs {
         case 's':
             cache_.setString(key, value);
             return true;
+        case 'b': {
+            auto bytes = Base64::decode(value);
+            if (!bytes) return false;
+            cache_.setString(key, std::string(bytes->begin(), bytes->end()));
+            return true;
+        }
         default:
             return false;
         }

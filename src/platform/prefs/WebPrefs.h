@@ -10,7 +10,8 @@
 
 namespace tr {
 
-// Entries are named FOLDER/prefs/KEY and hold the type and the value ("i:3", "f:0.5", "s:text").
+// Entries are named FOLDER/prefs/KEY and hold the type and the value ("i:3", "f:0.5", "s:text";
+// a text that is not plain UTF-8, such as one holding a NUL, as Base64 after "b:").
 std::unique_ptr<Prefs> openWebPrefs(const std::filesystem::path& folder);
 
 }  // namespace tr

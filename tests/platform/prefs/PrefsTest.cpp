@@ -10,23 +10,24 @@
 #include <string>
 
 #include "platform/prefs/MemoryPrefs.h"
-#include "platform/prefs/SqlitePrefs.h"
+#include "platform/prefs/StoredPrefs.h"
 
 namespace tr {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Backend { Memory, Sqlite, SqliteReopened };
+// Stored is the machine's own store (SQLite, or local storage in the browser build).
+enum class Backend { Memory, Stored, StoredReopened };
 
 std::string backendName(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
         case Backend::Memory:
             return "Memory";
-        case Backend::Sqlite:
-            return "Sqlite";
-        case Backend::SqliteReopened:
-            return "SqliteReopened";
+        case Backend::Stored:
+            return "Stored";
+        case Backend::StoredReopened:
+            return "StoredReopened";
     }
     return "Unknown";
 }
@@ -106,12 +107,12 @@ class PrefsBackends : public testing::TestWithParam<Backend> {
 
     std::unique_ptr<Prefs> open() {
         if (GetParam() == Backend::Memory) return std::make_unique<MemoryPrefs>();
-        return openSqlitePrefs(folder_);
+        return testing_prefs::openStoredPrefs(folder_);
     }
     std::unique_ptr<Prefs> reopenIfAsked(std::unique_ptr<Prefs> prefs) {
-        if (GetParam() != Backend::SqliteReopened) return prefs;
+        if (GetParam() != Backend::StoredReopened) return prefs;
         prefs.reset();
-        return openSqlitePrefs(folder_);
+        return testing_prefs::openStoredPrefs(folder_);
     }
 
     fs::path folder_;
@@ -155,7 +156,7 @@ TEST_P(PrefsBackends, KeepsManyKeysApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsBackends,
-                         testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
+                         testing::Values(Backend::Memory, Backend::Stored, Backend::StoredReopened),
                          backendName);
 
 }  // namespace

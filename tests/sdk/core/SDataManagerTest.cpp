@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/prefs/SqlitePrefs.h"
+#include "platform/prefs/StoredPrefs.h"
 #include "sdk/core/LogCapture.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataSettings.h"
@@ -113,7 +113,7 @@ class SDataManagerTest : public ::testing::Test {
     // What the store holds between starts, with no app running.
     void between(const std::function<void(tr::Prefs&)>& change) {
         engine_.reset();
-        change(*tr::openSqlitePrefs(data()));
+        change(*tr::testing_prefs::openStoredPrefs(data()));
     }
 
     // One start of the app on this device: the manager made and initialised as the framework does.
@@ -121,7 +121,7 @@ class SDataManagerTest : public ::testing::Test {
         engine_.reset();
         engine_.emplace();
         engine_->setPaths(std::make_unique<tr::Paths>(data(), device_ / "cache"));
-        engine_->setPrefs(tr::openSqlitePrefs(data()));
+        engine_->setPrefs(tr::testing_prefs::openStoredPrefs(data()));
         if (assets_) engine_->assets() = tr::Assets(*assets_);
         SDataManager* manager = SDataManager::Instance();
         EXPECT_NE(manager, nullptr);

@@ -1,0 +1,76 @@
+# The platform-independent test suites, built for the browser build and run under Node, over the
+# web backends (with a local storage that lives for the run); then the page itself in headless
+# Chromium. Included by the browser build.
+
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set(TR_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
+find_program(TR_NODE node REQUIRED)
+
+# Tests of the desktop backends and of the desktop program, and one that checks our number text
+# against the desktop library's own float formatting, which the browser's library lacks.
+set(TR_WEB_SKIPPED_TESTS
+  app/ProgramTest.cpp
+  platform/engine/NumberTextTest.cpp
+  platform/audio/MixerAudioTest.cpp
+  platform/net/CurlHttpTest.cpp
+  platform/prefs/SqlitePrefsTest.cpp
+  platform/render/SdlRendererTest.cpp
+  platform/render/TextTest.cpp
+  platform/render/TextureCacheTest.cpp
+  platform/render/WindowRendererTest.cpp
+  platform/services/NativeServicesTest.cpp
+  platform/services/SimAdNetworkTest.cpp
+  platform/services/SqliteGamesServiceTest.cpp
+  platform/ui/UiRenderTest.cpp)
+
+# Single tests that cannot run under Node: they wait inside one call for other threads or for
+# timers (the page's timers cannot fire until a call returns), rely on file permissions (Node's
+# in-memory files have none), or measure text, which needs a page's fonts.
+set(TR_WEB_UNFIT_platform_tests "FileSink.AFolderThatCannotBeMadeIsUnavailable:TextLayoutTest.*:TextLabel.*")
+set(TR_WEB_UNFIT_foundation_tests "SLoggerTest.SubscribingOnOtherThreadsWhileLoggingLosesNoSubscriber")
+set(TR_WEB_UNFIT_ui_tests "")
+set(TR_WEB_UNFIT_game_tests "AdsSilenceTheGame.*:AnalyticsRun.AnEventThatCannotBeWrittenIsLoggedAndLost")
+
+# Built by ./tools/web test, not by a plain build of the page.
+add_custom_target(web_tests)
+
+function(tr_web_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${TR_TESTS_DIR}/${dir}/*.cpp)
+  foreach(skipped IN LISTS TR_WEB_SKIPPED_TESTS)
+    list(REMOVE_ITEM sources ${TR_TESTS_DIR}/${skipped})
+  endforeach()
+  add_executable(web_${name} EXCLUDE_FROM_ALL ${sources})
+  add_dependencies(web_tests web_${name})
+  target_link_libraries(web_${name} PRIVATE ${ARGN} gtest gtest_main gmock)
+  target_include_directories(web_${name} PRIVATE ${TR_TESTS_DIR})
+  target_compile_definitions(web_${name} PRIVATE
+    TR_TEST_DATA_DIR="/tests/data" TR_TESTS_SOURCE_DIR="/tests" TR_ASSETS_SOURCE_DIR="${TR_ASSETS_DIR}"
+    TR_TAP_RACE_EXE="")
+  target_link_options(web_${name} PRIVATE
+    # Light link-time optimisation: quicker links, and readable stacks when a test fails.
+    -O1 "SHELL:-s ENVIRONMENT=node" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:--pre-js ${TR_TESTS_DIR}/web/LocalStorageShim.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${TR_ASSETS_DIR}"
+    "SHELL:--preload-file ${TR_TESTS_DIR}/data@/tests/data"
+    "SHELL:--preload-file ${TR_TESTS_DIR}/ui/templates@/tests/ui/templates")
+  set_target_properties(web_${name} PROPERTIES SUFFIX ".js")
+  add_test(NAME Web.${name} COMMAND ${TR_NODE} --no-experimental-fetch $<TARGET_FILE:web_${name}>
+    --gtest_filter=-${TR_WEB_UNFIT_${name}} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(Web.${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+tr_web_tests(platform_tests platform tr_platform)
+tr_web_tests(foundation_tests foundation tr_foundation)
+tr_web_tests(ui_tests ui tr_ui)
+tr_web_tests(game_tests game tr_game)
+
+# The page end to end, one ctest entry per case. The browser tooling comes from ./tools/web test.
+set(TR_WEB_NODE_MODULES "" CACHE PATH "node_modules with playwright-core, for the page tests")
+set(TR_PAGE_CASES TwoPlayerMatchAndTheTutorialOnlyOnce FourPlayersWithFourFingersInOneEvent
+  TheBoardIsDrawnInThePlayersColours ASecondVisitStartsOffline WithoutWebGlThePageSaysSo)
+foreach(case IN LISTS TR_PAGE_CASES)
+  add_test(NAME Page.${case}
+    COMMAND ${TR_NODE} ${TR_TESTS_DIR}/web/PageTest.mjs ${case} --site ${CMAKE_BINARY_DIR}/site
+      --modules ${TR_WEB_NODE_MODULES} --out ${CMAKE_BINARY_DIR})
+  set_tests_properties(Page.${case} PROPERTIES TIMEOUT 180 RESOURCE_LOCK chromium)
+endforeach()
