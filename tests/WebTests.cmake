@@ -14,6 +14,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/audio/MixerAudioTest.cpp
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp
+  platform/render/PictureDecoderTest.cpp
   platform/render/SdlRendererTest.cpp
   platform/render/TextTest.cpp
   platform/render/TextureCacheTest.cpp
@@ -21,7 +22,8 @@ set(TR_WEB_SKIPPED_TESTS
   platform/services/NativeServicesTest.cpp
   platform/services/SimAdNetworkTest.cpp
   platform/services/SqliteGamesServiceTest.cpp
-  platform/ui/UiRenderTest.cpp)
+  platform/ui/UiRenderTest.cpp
+  platform/video/FfmpegVideoPlayerTest.cpp)
 
 # Single tests that cannot run under Node: they wait inside one call for other threads or for
 # timers (the page's timers cannot fire until a call returns), rely on file permissions (Node's
