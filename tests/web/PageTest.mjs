@@ -108,7 +108,7 @@ async function dump(page) {
 
 // The visible node whose path ends with `name`, or undefined.
 function node(scene, name) {
-  return scene && scene.nodes.find((n) => n.visible && (n.name === name || n.path.endsWith('/' + name)));
+  return scene && Array.isArray(scene.nodes) && scene.nodes.find((n) => n.visible && (n.name === name || n.path.endsWith('/' + name)));
 }
 
 function textOf(scene, name) {
@@ -131,13 +131,13 @@ async function waitFor(page, what, test, seconds = 30) {
     if (found) return found;
     await page.waitForTimeout(100);
   }
-  const shown = scene ? scene.nodes.filter((n) => n.visible && n.text).map((n) => n.path + '=' + n.text) : [];
+  const shown = scene && Array.isArray(scene.nodes) ? scene.nodes.filter((n) => n.visible && n.text).map((n) => n.path + '=' + n.text) : [];
   throw new Failure(`waited ${seconds} s for ${what}; visible texts: ${shown.slice(0, 20).join(', ')}`);
 }
 
 async function startPage(b, base) {
   await b.page.goto(base);
-  return waitFor(b.page, 'the game to start', (s) => s.nodes.length > 0 && s);
+  return waitFor(b.page, 'the game to start', (s) => Array.isArray(s.nodes) && s.nodes.length > 0 && s);
 }
 
 // Fingers down together in one event, held for a few frames, then all lifted.

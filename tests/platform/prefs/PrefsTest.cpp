@@ -103,7 +103,7 @@ class PrefsBackends : public testing::TestWithParam<Backend> {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { testing_prefs::forgetStoredPrefs(folder_); }
 
     std::unique_ptr<Prefs> open() {
         if (GetParam() == Backend::Memory) return std::make_unique<MemoryPrefs>();
@@ -121,7 +121,7 @@ class PrefsBackends : public testing::TestWithParam<Backend> {
 TEST_P(PrefsBackends, ReadsEachTypeBackAndOtherTypesAsTheDefault) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(folder_);
+        testing_prefs::forgetStoredPrefs(folder_);
         auto prefs = open();
         c.act(*prefs);
         prefs = reopenIfAsked(std::move(prefs));
