@@ -19,6 +19,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/render/TextTest.cpp
   platform/render/TextureCacheTest.cpp
   platform/render/WindowRendererTest.cpp
+  platform/services/FileAnalyticsSinkTest.cpp
   platform/services/NativeServicesTest.cpp
   platform/services/SimAdNetworkTest.cpp
   platform/services/SqliteGamesServiceTest.cpp
