@@ -1,6 +1,7 @@
 #include "sdk/SdkComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "sdk/console/SCheatTool.h"
 #include "sdk/core/SBaseElement.h"
 #include "sdk/core/SContainer.h"
 #include "sdk/core/SDKBasePopup.h"
@@ -26,6 +27,7 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<GetRewardPopup>("GetRewardPopup");
     registry.add<DailyReward>("DailyReward");
     registry.add<SuggestPopup>("SuggestPopup");
+    registry.add<SCheatTool>("SCheatTool");
 }
 
 }  // namespace InHouseSDK

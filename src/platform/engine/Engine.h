@@ -89,6 +89,9 @@ class Engine {
     void setScreenSize(int width, int height);
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Frames per screen refresh asked for (0: none); the window's renderer picks vsync itself.
+    int vSyncCount() const { return vSyncCount_; }
+    void setVSyncCount(int count) { vSyncCount_ = count; }
     bool multiTouch() const { return multiTouch_; }
     void setMultiTouch(bool on) { multiTouch_ = on; }
 
@@ -133,6 +136,7 @@ class Engine {
     Services services_;
     std::filesystem::path tempFolder_;  // the default data folder, removed with the engine
     int targetFrameRate_ = 60;
+    int vSyncCount_ = 0;
     bool multiTouch_ = true;
     bool paused_ = false;
 
