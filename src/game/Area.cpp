@@ -28,11 +28,17 @@ void Area::InitData() {
 
 void Area::Show() {
     gameObject().setActive(true);
+    SetDetailsVisible(true);
     Clear();
 }
 
 void Area::Hide() {
     gameObject().setActive(false);
+}
+
+void Area::SetDetailsVisible(bool on) {
+    for (UserArea* zone : Users())
+        zone->SetDetailsVisible(on);
 }
 
 void Area::Clear() {

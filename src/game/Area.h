@@ -29,6 +29,7 @@ class Area : public tr::Component {
     void Show();
     void Hide();
     void Clear();
+    void SetDetailsVisible(bool on);
     void OnClickedItem(UserArea* v);
 
     static void Describe(tr::ComponentInfo<Area>& info);

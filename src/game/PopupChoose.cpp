@@ -6,6 +6,7 @@
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/ScreenMain.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/SManager.h"
 #include "sdk/services/SNativeMobile.h"
@@ -27,6 +28,7 @@ tr::Toggle* PopupChoose::ToggleAt(const std::vector<tr::Handle<tr::Toggle>>& lis
 
 void PopupChoose::Show(const std::any& data) {
     BasePopup::Show(data);
+    ScreenMain::ShowBoardDetailsOfScreen(false);
     if (LevelManager* level = LevelManager::Instance()) {
         if (tr::Toggle* players = ToggleAt(listTggNumb, level->PlayerNumb - LevelManager::kMinPlayers))
             players->setIsOnWithoutNotify(true);

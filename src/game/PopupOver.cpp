@@ -9,6 +9,7 @@
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/ScreenMain.h"
 #include "game/TweenTag.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenTargets.h"
@@ -62,6 +63,7 @@ void PopupOver::Init() {
 
 void PopupOver::Show(const std::any& data) {
     BasePopup::Show(data);
+    ScreenMain::ShowBoardDetailsOfScreen(false);
     SetActive(imgSearch.get(), false);
     HideAllScore();
     HideAllName();
@@ -345,6 +347,7 @@ void PopupOver::OnClickedLeaderButton() {
 
 void PopupOver::OnPoinDownPreview() {
     PlayButtonSound();
+    ScreenMain::ShowBoardDetailsOfScreen(true);
     DataManager* data = DataManager::Instance();
     if (data) data->SetDonePreviewTut();
     SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
@@ -354,6 +357,7 @@ void PopupOver::OnPoinDownPreview() {
 }
 
 void PopupOver::OnPoinUpPreview() {
+    ScreenMain::ShowBoardDetailsOfScreen(false);
     SetActive(gContainer.get(), true);
     SetDimmed(true);
 }

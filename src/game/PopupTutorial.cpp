@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/LevelManager.h"
+#include "game/ScreenMain.h"
 #include "game/TweenTag.h"
 #include "platform/engine/Engine.h"
 
@@ -9,6 +10,7 @@ namespace tap_race {
 
 void PopupTutorial::Show(const std::any& data) {
     BasePopup::Show(data);
+    ScreenMain::ShowBoardDetailsOfScreen(false);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Tutorial, 0);
     DoAnimationTut();
     if (tr::GameObject* play = btnPlay.get()) play->setActive(false);

@@ -78,6 +78,16 @@ void ScreenMain::ClearGame() {
     SetClockVisible(false);
 }
 
+void ScreenMain::ShowBoardDetails(bool on) {
+    for (const tr::Handle<Area>& area : areas)
+        if (area) area->SetDetailsVisible(on);
+}
+
+void ScreenMain::ShowBoardDetailsOfScreen(bool on) {
+    UIManager* ui = UIManager::Instance();
+    if (ScreenMain* screen = ui ? ui->GetExistScreen<ScreenMain>() : nullptr) screen->ShowBoardDetails(on);
+}
+
 void ScreenMain::HideAllAreas() {
     for (const tr::Handle<Area>& area : areas)
         if (area) area->Hide();

@@ -39,6 +39,11 @@ void UserArea::Clear() {
     if (tr::Text* counter = tmpCounter.get()) counter->setText("0");
 }
 
+void UserArea::SetDetailsVisible(bool on) {
+    tr::Text* counter = tmpCounter.get();
+    if (tr::GameObject* content = counter ? counter->gameObject().parent() : nullptr) content->setActive(on);
+}
+
 void UserArea::IncreaseCounter() {
     if (!data || data->Score == std::numeric_limits<int>::max()) return;
     ++data->Score;

@@ -23,6 +23,8 @@ class UserArea : public tr::Component {
     // A fresh record for player `id`, named and coloured after it.
     void InitData(int id);
     void Clear();
+    // The zone's badge and count; hidden while a popup covers the board, so none peeks around it.
+    void SetDetailsVisible(bool on);
     void IncreaseCounter();
 
     // "A", "B", "C" for ids 0 to 2; "D" for every other id.

@@ -317,3 +317,46 @@ INSTANTIATE_TEST_SUITE_P(Opens, Interstitial,
 
 }  // namespace
 }  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+bool AnyZoneDetailShown(PopupWorld& world) {
+    for (UserArea* zone : world.zones())
+        if (zone->tmpCounter->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+TEST(ResultsLayout, NothingOfTheBoardPeeksAroundThePanelAndThePeekPillSitsUnderIt) {
+    const std::pair<int, int> sizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {768, 1024}, {1280, 720}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        PopupWorld world({}, w, h);
+        PopupOver* over = FinishMatch(world, {5, 9, 9, 2});
+        ASSERT_NE(over, nullptr);
+        world.at(2.6);
+        EXPECT_FALSE(AnyZoneDetailShown(world)) << "badges and counts stay hidden under the results";
+        tr::Rect panel = world.ui.events().screenBounds(*over->gContainer);
+        tr::Rect pill = world.ui.events().screenBounds(*over->imgSearch);
+        tr::Rect hint = world.ui.events().screenBounds(*over->gTut);
+        EXPECT_NEAR(pill.y, panel.y + panel.h, 0.05f * h) << "the pill hangs from the panel";
+        EXPECT_GE(hint.y, pill.y + pill.h - 0.5f);
+        EXPECT_LE(hint.y + hint.h, float(h) + 0.5f);
+
+        world.ui.input().pointerDown(3, world.ui.events().screenCentre(*over->imgSearch));
+        world.step();
+        EXPECT_TRUE(AnyZoneDetailShown(world)) << "the peek shows the whole board";
+        world.ui.input().pointerUp(3);
+        world.step();
+        EXPECT_FALSE(AnyZoneDetailShown(world));
+
+        world.press(*over->btnPlay);
+        EXPECT_FALSE(AnyZoneDetailShown(world)) << "nor under the setup popup";
+        world.startMatch(4, 15);
+        world.step();
+        EXPECT_TRUE(AnyZoneDetailShown(world)) << "back for the next match";
+    }
+}
+
+}  // namespace
+}  // namespace tap_race
