@@ -26,13 +26,15 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
     engine.setHttp(std::make_unique<CurlHttp>(engine.mainThread()));
     installDesktopServices(engine);
     setVideoPlayerFactory([] { return std::make_unique<FfmpegVideoPlayer>(); });
+    // The one assets folder (TR_ASSETS or the built-in one) for pictures, fonts and sounds alike.
+    const std::string assets = engine.assets().root().string();
     if (flags.headless) {
-        engine.setAudio(std::make_unique<RecordingAudio>());
-        engine.setRenderer(createHeadlessRenderer(flags.width, flags.height));
+        engine.setAudio(std::make_unique<RecordingAudio>(RecordingAudio::Options{assets, true}));
+        engine.setRenderer(createHeadlessRenderer(flags.width, flags.height, assets));
         return out;
     }
-    engine.setAudio(std::make_unique<MixerAudio>());
-    auto renderer = createWindowRenderer("Tap Race", flags.width, flags.height);
+    engine.setAudio(std::make_unique<MixerAudio>(assets));
+    auto renderer = createWindowRenderer("Tap Race", flags.width, flags.height, assets);
     if (!renderer) {
         out.error = "no display available; run with --headless";
         return out;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/ClipFile.h"
 #include "platform/engine/Log.h"
 
@@ -175,7 +176,7 @@ class MixerAudio::Player final : public AudioPlayer {
     bool paused_ = false;
 };
 
-MixerAudio::MixerAudio() : MixerAudio(std::string(TR_ASSETS_DIR)) {}
+MixerAudio::MixerAudio() : MixerAudio(Assets::defaultRoot().string()) {}
 
 MixerAudio::MixerAudio(std::string assetsDir) {
     auto goSilent = [&](const std::string& why) {

@@ -12,7 +12,7 @@ namespace tr {
 
 class MixerAudio final : public Audio {
   public:
-    // Clips under TR_ASSETS_DIR.
+    // Clips under the assets folder (Assets::defaultRoot()).
     MixerAudio();
     explicit MixerAudio(std::string assetsDir);
     ~MixerAudio() override;

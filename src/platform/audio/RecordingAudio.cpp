@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/ClipFile.h"
 #include "platform/engine/Log.h"
 
@@ -76,7 +77,7 @@ class RecordingAudio::Player final : public AudioPlayer {
     State state_ = State::Stopped;
 };
 
-RecordingAudio::RecordingAudio() : RecordingAudio(Options{TR_ASSETS_DIR, true}) {}
+RecordingAudio::RecordingAudio() : RecordingAudio(Options{Assets::defaultRoot().string(), true}) {}
 
 RecordingAudio::RecordingAudio(Options options) : core_(std::make_shared<Core>()) {
     core_->options = std::move(options);

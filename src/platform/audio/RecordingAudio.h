@@ -28,7 +28,7 @@ class RecordingAudio final : public Audio {
         bool requireFiles = true;
     };
 
-    // Clips must exist under TR_ASSETS_DIR.
+    // Clips must exist under the assets folder (Assets::defaultRoot()).
     RecordingAudio();
     explicit RecordingAudio(Options options);
     ~RecordingAudio() override;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/ClipFile.h"
 #include "platform/engine/Log.h"
 
@@ -261,7 +262,7 @@ class WebAudio::Player final : public AudioPlayer {
     bool loop_ = false;
 };
 
-WebAudio::WebAudio() : WebAudio(TR_ASSETS_DIR) {}
+WebAudio::WebAudio() : WebAudio(Assets::defaultRoot().string()) {}
 
 WebAudio::WebAudio(std::string assetsDir) : core_(std::make_shared<Core>()) {
     core_->assetsDir = std::move(assetsDir);

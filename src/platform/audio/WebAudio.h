@@ -13,7 +13,7 @@ namespace tr {
 
 class WebAudio final : public Audio {
   public:
-    // Clips under TR_ASSETS_DIR.
+    // Clips under the assets folder (Assets::defaultRoot()).
     WebAudio();
     explicit WebAudio(std::string assetsDir);
     ~WebAudio() override;

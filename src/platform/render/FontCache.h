@@ -55,8 +55,11 @@ class FontCache {
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // TR_ASSETS_DIR/Fonts first (a shipped font overrides), then TR_FONT_DIR.
+    // ASSETS/Fonts first (a shipped font overrides), then the system's font folder.
     static std::vector<std::string> defaultSearchDirs();
+    static std::vector<std::string> defaultSearchDirs(const std::string& assetsDir);
+    // The assets folder (TR_ASSETS or the built-in one).
+    static std::string defaultAssetsDir();
 
     // `file` empty: the default family (DejaVuSans.ttf, DejaVuSans-Bold.ttf). Otherwise a file name
     // looked up in the search folders (or a path); bold tries "<name>-Bold.<ext>" first and falls back

@@ -35,9 +35,7 @@ constexpr int kMaxCells = 64;
 
 SDL_Vertex bilinear(const SDL_Vertex (&c)[4], float u, float v) {
     auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
-    auto at = [&](auto get) {
-        return mix(mix(get(c[0]), get(c[1]), u), mix(get(c[3]), get(c[2]), u), v);
-    };
+    auto at = [&](auto get) { return mix(mix(get(c[0]), get(c[1]), u), mix(get(c[3]), get(c[2]), u), v); };
     SDL_Vertex out = c[0];
     out.position = {at([](const SDL_Vertex& x) { return x.position.x; }),
                     at([](const SDL_Vertex& x) { return x.position.y; })};
@@ -127,14 +125,15 @@ struct SdlRenderer::Impl {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void startCaches() {
+    void startCaches(const std::string& assetsDir) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info;
         snapVertices = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        textureCache =
-            std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); });
+        textureCache = std::make_unique<TextureCache>(
+            [this](const std::string& file) { return loadFile(file); }, assetsDir);
         fontCache = std::make_unique<FontCache>(
-            [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); });
+            [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); },
+            FontCache::defaultSearchDirs(assetsDir));
     }
 
     const Slot* slot(TextureId id) const {
@@ -290,7 +289,8 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlRenderer::~SdlRenderer() = default;
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int w, int h) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int w, int h,
+                                                       const std::string& assetsDir) {
     if (w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
         Log::error("window size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
         return nullptr;
@@ -327,11 +327,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
         Log::info(std::string("window drawn with the '") + info.name + "' renderer on '" + driver + "'");
-    impl->startCaches();
+    impl->startCaches(assetsDir);
     return std::make_unique<SdlRenderer>(std::move(impl));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std::string& assetsDir) {
     if (w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
         Log::error("headless frame size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
         return nullptr;
@@ -347,7 +347,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h) {
         Log::error(std::string("software renderer not created: ") + SDL_GetError());
         return nullptr;
     }
-    impl->startCaches();
+    impl->startCaches(assetsDir);
     return std::make_unique<SdlRenderer>(std::move(impl));
 }
 
@@ -430,8 +430,7 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         rc = SDL_RenderGeometry(impl_->renderer, texture, out.data(), int(out.size()), indices.data(),
                                 int(indices.size()));
     }
-    if (rc != 0 &&
-        !impl_->reportedDrawFailure) {
+    if (rc != 0 && !impl_->reportedDrawFailure) {
         impl_->reportedDrawFailure = true;
         Log::error(std::string("drawing failed: ") + SDL_GetError());
     }
@@ -471,10 +470,12 @@ bool SdlRenderer::updateTexture(TextureId texture, int w, int h, const std::vect
         return false;
     Uint32 format = 0;
     if (SDL_QueryTexture(slot->texture, &format, nullptr, nullptr, nullptr) != 0) return false;
-    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(slot->texture, nullptr, rgba.data(), w * 4) == 0;
+    if (format == SDL_PIXELFORMAT_RGBA32)
+        return SDL_UpdateTexture(slot->texture, nullptr, rgba.data(), w * 4) == 0;
     // The renderer chose its own layout for the texture: convert into it first.
     std::vector<std::uint8_t> converted(rgba.size());
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, format, converted.data(), w * 4) != 0)
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, format, converted.data(),
+                          w * 4) != 0)
         return false;
     return SDL_UpdateTexture(slot->texture, nullptr, converted.data(), w * 4) == 0;
 }

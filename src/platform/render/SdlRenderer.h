@@ -13,9 +13,12 @@ namespace tr {
 class SdlRenderer final : public Renderer {
   public:
     // nullptr (with a logged error) when there is no display or the window cannot be made.
-    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int w, int h);
+    // Pictures and shipped fonts are found under `assetsDir`.
+    static std::unique_ptr<SdlRenderer> createWindow(
+        const std::string& title, int w, int h, const std::string& assetsDir = FontCache::defaultAssetsDir());
     // nullptr (logged) only for a bad size or when out of memory.
-    static std::unique_ptr<SdlRenderer> createHeadless(int w, int h);
+    static std::unique_ptr<SdlRenderer> createHeadless(
+        int w, int h, const std::string& assetsDir = FontCache::defaultAssetsDir());
     ~SdlRenderer() override;
 
     bool headless() const;
@@ -49,11 +52,13 @@ class SdlRenderer final : public Renderer {
     explicit SdlRenderer(std::unique_ptr<Impl> impl);
 };
 
-inline std::unique_ptr<SdlRenderer> createWindowRenderer(const std::string& title, int w, int h) {
-    return SdlRenderer::createWindow(title, w, h);
+inline std::unique_ptr<SdlRenderer> createWindowRenderer(
+    const std::string& title, int w, int h, const std::string& assetsDir = FontCache::defaultAssetsDir()) {
+    return SdlRenderer::createWindow(title, w, h, assetsDir);
 }
-inline std::unique_ptr<SdlRenderer> createHeadlessRenderer(int w, int h) {
-    return SdlRenderer::createHeadless(w, h);
+inline std::unique_ptr<SdlRenderer> createHeadlessRenderer(
+    int w, int h, const std::string& assetsDir = FontCache::defaultAssetsDir()) {
+    return SdlRenderer::createHeadless(w, h, assetsDir);
 }
 
 }  // namespace tr

@@ -16,7 +16,7 @@ class TextureCache {
     // cannot be read.
     using Loader = std::function<TextureId(const std::string& file)>;
 
-    explicit TextureCache(Loader loader, std::string assetsDir = TR_ASSETS_DIR);
+    TextureCache(Loader loader, std::string assetsDir);
 
     TextureId get(const std::string& path);
     // The file `path` refers to, or "" when none exists.

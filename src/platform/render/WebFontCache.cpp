@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/assets/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/Utf8.h"
@@ -209,9 +210,13 @@ FontCache::FontCache(TextureFactory makeTexture, std::vector<std::string> search
 
 FontCache::~FontCache() = default;
 
-std::vector<std::string> FontCache::defaultSearchDirs() {
-    return {std::string(TR_ASSETS_DIR) + "/Fonts", std::string(TR_FONT_DIR)};
+std::vector<std::string> FontCache::defaultSearchDirs(const std::string& assetsDir) {
+    return {assetsDir + "/Fonts", std::string(TR_FONT_DIR)};
 }
+
+std::vector<std::string> FontCache::defaultSearchDirs() { return defaultSearchDirs(defaultAssetsDir()); }
+
+std::string FontCache::defaultAssetsDir() { return Assets::defaultRoot().string(); }
 
 FontId FontCache::font(int pixelSize, bool bold, const std::string& file) {
     int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);

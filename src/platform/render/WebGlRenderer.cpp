@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/assets/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Paths.h"
 #include "platform/render/PictureDecoder.h"
@@ -160,7 +161,8 @@ struct WebGlRenderer::Impl {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         const std::uint8_t texel[4] = {255, 255, 255, 255};
         white = upload(1, 1, texel);
-        textureCache = std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); });
+        textureCache = std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); },
+                                                      Assets::defaultRoot().string());
         fontCache = std::make_unique<FontCache>(
             [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); });
         return true;
