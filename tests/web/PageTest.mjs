@@ -83,6 +83,11 @@ async function openBrowser(extraArgs = []) {
     hasTouch: true,
     isMobile: true,
   });
+  // Counts the tap buzzes the game asks of the browser.
+  await context.addInitScript(() => {
+    window.__buzzes = 0;
+    navigator.vibrate = () => { window.__buzzes++; return true; };
+  });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -279,6 +284,7 @@ const cases = {
       scene = await dump(b.page);
       checkEqual([textOf(scene, 'Area2/Zones/ZoneA/Content/Counter'), textOf(scene, 'Area2/Zones/ZoneB/Content/Counter')],
                  ['7', '3'], 'counters during the match');
+      checkEqual(await b.page.evaluate(() => window.__buzzes), 10, 'one buzz per counted tap');
       scene = await waitForResults(b, 2, 15);
       checkEqual(textOf(scene, 'StatusText'), 'WINNER', 'status');
       checkEqual(resultRows(scene, 2), ['A7', 'B3'], 'ranking');
