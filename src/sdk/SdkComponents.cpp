@@ -1,6 +1,8 @@
 #include "sdk/SdkComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "sdk/console/CheatActiveButton.h"
+#include "sdk/console/CheatToolButton.h"
 #include "sdk/console/SCheatTool.h"
 #include "sdk/core/SBaseElement.h"
 #include "sdk/core/SContainer.h"
@@ -28,6 +30,8 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<DailyReward>("DailyReward");
     registry.add<SuggestPopup>("SuggestPopup");
     registry.add<SCheatTool>("SCheatTool");
+    registry.add<CheatActiveButton>("CheatActiveButton");
+    registry.add<CheatToolButton>("CheatToolButton");
 }
 
 }  // namespace InHouseSDK
