@@ -1,5 +1,7 @@
 #include "game/Area.h"
 
+#include <algorithm>
+
 #include "game/AudioManager.h"
 #include "game/LevelManager.h"
 #include "platform/engine/Log.h"
@@ -44,12 +46,24 @@ void Area::SetDetailsVisible(bool on) {
 void Area::Clear() {
     for (UserArea* zone : Users())
         zone->Clear();
+    UpdateLead(false);
+}
+
+void Area::UpdateLead(bool running) {
+    int top = 0;
+    for (UserArea* zone : Users())
+        if (const UserModel* model = zone->Data()) top = std::max(top, model->Score);
+    for (UserArea* zone : Users()) {
+        const UserModel* model = zone->Data();
+        zone->SetLeading(running && top > 0 && model && model->Score == top);
+    }
 }
 
 void Area::OnClickedItem(UserArea* v) {
     LevelManager* level = LevelManager::Instance();
     if (!v || !level || level->State != GameState::In_Game) return;
     v->IncreaseCounter();
+    UpdateLead(true);
     if (AudioManager::HasInstance()) AudioManager::Instance()->Vibrate();
 }
 

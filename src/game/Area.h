@@ -30,6 +30,8 @@ class Area : public tr::Component {
     void Hide();
     void Clear();
     void SetDetailsVisible(bool on);
+    // Crowns every zone that shares the highest count above 0; `running` false takes them all off.
+    void UpdateLead(bool running);
     void OnClickedItem(UserArea* v);
 
     static void Describe(tr::ComponentInfo<Area>& info);

@@ -107,6 +107,8 @@ int ScreenMain::TopScore() const {
 }
 
 void ScreenMain::OnListen_TimeOut(const InHouseSDK::Payload&) {
+    // The crown is for the race; the results name the winners.
+    if (Area* area = curArea.get()) area->UpdateLead(false);
     if (GameManager* game = GameManager::Instance()) game->ReportScore(TopScore());
     DoAnimationEnd([this] {
         static const UserAreaList kNoZones;

@@ -39,6 +39,10 @@ void UserArea::Clear() {
     if (tr::Text* counter = tmpCounter.get()) counter->setText("0");
 }
 
+void UserArea::SetLeading(bool on) {
+    if (tr::GameObject* crown = leadMarker.get()) crown->setActive(on);
+}
+
 void UserArea::SetDetailsVisible(bool on) {
     tr::Text* counter = tmpCounter.get();
     if (tr::GameObject* content = counter ? counter->gameObject().parent() : nullptr) content->setActive(on);
@@ -55,7 +59,9 @@ void UserArea::ShowScore() {
 }
 
 void UserArea::Describe(tr::ComponentInfo<UserArea>& info) {
-    info.field("tmpName", &UserArea::tmpName).field("tmpCounter", &UserArea::tmpCounter);
+    info.field("tmpName", &UserArea::tmpName)
+        .field("tmpCounter", &UserArea::tmpCounter)
+        .field("leadMarker", &UserArea::leadMarker);
 }
 
 }  // namespace tap_race

@@ -16,6 +16,8 @@ class UserArea : public tr::Component {
   public:
     tr::Handle<tr::Text> tmpName;
     tr::Handle<tr::Text> tmpCounter;
+    // The crown shown while this zone leads the match (designer-set, optional).
+    tr::Handle<tr::GameObject> leadMarker;
 
     // None until InitData.
     UserModel* Data() const { return data.get(); }
@@ -25,6 +27,7 @@ class UserArea : public tr::Component {
     void Clear();
     // The zone's badge and count; hidden while a popup covers the board, so none peeks around it.
     void SetDetailsVisible(bool on);
+    void SetLeading(bool on);
     void IncreaseCounter();
 
     // "A", "B", "C" for ids 0 to 2; "D" for every other id.

@@ -220,3 +220,47 @@ TEST(TapFlash, FastTappingKeepsTheZonesColourAndNeverStacks) {
 
 }  // namespace
 }  // namespace tap_race::testing
+
+namespace tap_race::testing {
+namespace {
+
+// The letters of the zones that wear the crown.
+std::string Crowned(GameWorld& world) {
+    std::string out;
+    for (UserArea* zone : world.zones()) {
+        tr::GameObject* crown = zone->leadMarker.get();
+        EXPECT_NE(crown, nullptr);
+        EXPECT_EQ(crown ? crown->name() : "", "LeadMarker");
+        if (crown && crown->activeInHierarchy()) out += zone->Data()->Name;
+    }
+    return out;
+}
+
+TEST(LeadMarker, TheCrownFollowsTheHighestCountWhileTheMatchRuns) {
+    struct Step {
+        int tapZone;  // -1: none
+        const char* crowned;
+    };
+    const Step steps[] = {{-1, ""}, {0, "A"}, {1, "AB"}, {1, "B"}, {2, "B"}, {2, "BC"}, {0, "ABC"}, {2, "C"}};
+    GameWorld world;
+    world.startMatch(3, 15);
+    world.runTo(1);
+    world.tapZone(0);
+    world.step(2);
+    EXPECT_EQ(Crowned(world), "") << "no crown during the countdown";
+    world.runTo(3.6);
+    for (const Step& s : steps) {
+        if (s.tapZone >= 0) world.tapZone(s.tapZone);
+        world.step(2);
+        EXPECT_EQ(Crowned(world), s.crowned) << "after a tap on " << s.tapZone;
+    }
+    world.level().TimeOut();
+    world.step();
+    EXPECT_EQ(Crowned(world), "") << "the race is over";
+    world.level().PlayAgain();
+    world.step();
+    EXPECT_EQ(Crowned(world), "");
+}
+
+}  // namespace
+}  // namespace tap_race::testing
