@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -32,14 +33,16 @@ std::string matchScript() {
     return s.str();
 }
 
-bool runProgram(const fs::path& dataDir, const fs::path& scriptFile) {
+bool runProgram(const fs::path& dataDir, const fs::path& scriptFile, long* peakKb = nullptr) {
     std::string exe = TR_TAP_RACE_EXE, data = dataDir.string(), script = scriptFile.string();
     const char* argv[] = {exe.c_str(), "--headless", "--seed", "7",          "--data-dir",
                           data.c_str(), "--script",  script.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (peakKb) *peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -51,13 +54,15 @@ void BM_HeadlessFourPlayerMinuteMatch(benchmark::State& state) {
     std::ofstream(dir / "match.txt") << matchScript();
     if (!runProgram(dir / "data", dir / "first.txt")) state.SkipWithError("the first start failed");
     double wall = 0;
+    long peakKb = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!runProgram(dir / "data", dir / "match.txt")) state.SkipWithError("the match run failed");
+        if (!runProgram(dir / "data", dir / "match.txt", &peakKb)) state.SkipWithError("the match run failed");
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         wall += seconds;
     }
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
     state.counters["times_real_time"] = kMatchEnd * double(state.iterations()) / wall;
     fs::remove_all(dir);
 }

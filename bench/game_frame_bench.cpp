@@ -1,0 +1,199 @@
+// The game's own frames in its states, logic plus software rendering, at a phone's two common
+// sizes, each beside the bare floor frame of the same size measured in the same run (x_floor), with
+// the heap allocations each frame makes; and start-up against a bare SDL + SDL_ttf program.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "FloorFrame.h"
+#include "app/DesktopBackends.h"
+#include "app/Flags.h"
+#include "app/Sandbox.h"
+#include "app/SceneDump.h"
+#include "app/ScriptRunner.h"
+#include "foundation/FoundationComponents.h"
+#include "game/GameComponents.h"
+#include "platform/assets/PlatformComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+#include "sdk/SdkComponents.h"
+#include "ui/UiComponents.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class GameState { BoardIdle, BoardTapping, Results, Setup, Tutorial };
+
+// The program as it starts, headless at the given size, with its data in `dataDir`.
+struct GameRig {
+    std::unique_ptr<tr::Engine> engine;
+    std::unique_ptr<tr::UiSystem> ui;
+    bool ok = false;
+
+    GameRig(int w, int h, const fs::path& dataDir) {
+        tr::Flags flags;
+        flags.headless = true, flags.width = w, flags.height = h, flags.dataDir = dataDir.string();
+        tr::EngineSettings settings;
+        settings.width = w, settings.height = h, settings.seed = 7;
+        engine = std::make_unique<tr::Engine>(settings);
+        tr::Backends backends = tr::buildDesktopBackends(*engine, flags);
+        if (!backends.error.empty() || !engine->renderer()) return;
+        tr::registerPlatformComponents(engine->components());
+        InHouseSDK::registerFoundationComponents(engine->components());
+        tap_race::registerUiComponents(engine->components());
+        InHouseSDK::registerSdkComponents(engine->components());
+        tap_race::registerGameComponents(engine->components());
+        engine->components().add<tr::Sandbox>("Sandbox");
+        ui = std::make_unique<tr::UiSystem>(*engine, engine->renderer());
+        ui->setDrawOnDemand(true);  // getting there needs no pixels
+        ok = bool(engine->templates().instantiate("Scenes/Main"));
+    }
+    ~GameRig() {
+        if (!engine) return;
+        engine->scene().unloadScene();
+        engine->step(tr::Engine::kFixedStep);
+        ui.reset();
+    }
+
+    void runUntil(double seconds) {
+        while (engine->time().realTime() < seconds) engine->step(tr::Engine::kFixedStep);
+    }
+    bool press(const std::string& name) {
+        auto found = tr::ScriptRunner::candidates(*engine, name);
+        if (found.size() != 1) return false;
+        tr::Rect r = tr::screenRect(*engine->scene().findByPath(found.front()), engine->screenSize());
+        ui->input().tap({r.x + r.w / 2, r.y + r.h / 2});
+        engine->step(tr::Engine::kFixedStep);
+        return true;
+    }
+};
+
+fs::path freshDataDir(const std::string& tag) {
+    fs::path dir = fs::temp_directory_path() / ("tr-bench-frame-" + std::to_string(::getpid()) + "-" + tag);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Brings a rig to the state; the tutorial belongs to the first start, the rest to a later one.
+std::string reach(GameRig& rig, GameState s) {
+    if (s == GameState::Tutorial) return rig.runUntil(2.0), "";
+    rig.runUntil(2.6);  // the setup popup has come in
+    if (s == GameState::Setup) return "";
+    bool results = s == GameState::Results;
+    if (!rig.press("TogglePlayers4") || !rig.press(results ? "ToggleTime15" : "ToggleTime60") ||
+        !rig.press("ButtonApply"))
+        return "the setup popup's buttons are not there";
+    rig.runUntil(results ? 26.0 : 7.5);  // the countdown, and for the results the match and the popup's entrance
+    return "";
+}
+
+void BM_Floor(benchmark::State& state) {
+    bench::FloorFrame floor(int(state.range(0)), int(state.range(1)));
+    if (!floor.ready()) return state.SkipWithError("the bare frame could not be set up");
+    for (int i = 0; i < 10; ++i) floor.draw();
+    for (auto _ : state) floor.draw();
+}
+
+void BM_StateFrame(benchmark::State& state, GameState s) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    double floorMicros = bench::floorFrameMicros(w, h);
+    fs::path dir = freshDataDir(std::to_string(w));
+    if (s != GameState::Tutorial) {
+        GameRig first(w, h, dir);
+        if (!first.ok) return state.SkipWithError("the game did not start");
+        first.runUntil(0.5);  // the first start, which shows the tutorial
+    }
+    {
+        GameRig rig(w, h, dir);
+        if (!rig.ok) return state.SkipWithError("the game did not start");
+        if (std::string error = reach(rig, s); !error.empty()) return state.SkipWithError(error.c_str());
+        rig.ui->setDrawOnDemand(false);  // a window draws every frame
+        const tr::Vec2 zones[4] = {{w / 4.f, h / 4.f}, {w * 3 / 4.f, h / 4.f}, {w / 4.f, h * 3 / 4.f}, {w * 3 / 4.f, h * 3 / 4.f}};
+        int tap = 0;
+        auto frame = [&] {
+            if (s == GameState::BoardTapping) rig.ui->input().tap(zones[tap++ % 4]);
+            rig.engine->step(tr::Engine::kFixedStep);
+        };
+        for (int i = 0; i < 8; ++i) frame();  // textures and layouts made
+        bench::startCountingAllocations();
+        auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) frame();
+        double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        bench::AllocationCount allocs = bench::stopCountingAllocations();
+        double frames = double(state.iterations());
+        state.counters["x_floor"] = floorMicros > 0 ? micros / frames / floorMicros : 0;
+        state.counters["floor_us"] = floorMicros;
+        if (bench::allocationsCounted()) {
+            state.counters["allocs_per_frame"] = double(allocs.calls) / frames;
+            state.counters["alloc_kB_per_frame"] = double(allocs.bytes) / frames / 1024.0;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// A few hundred frames each: the 60-second match outlasts them.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 1920})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_Floor)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_StateFrame, board_idle, GameState::BoardIdle)->Apply(sizes)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, board_tapping, GameState::BoardTapping)->Apply(sizes)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, results, GameState::Results)->Apply(sizes)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, setup, GameState::Setup)->Apply(sizes)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, tutorial, GameState::Tutorial)->Apply(sizes)->Iterations(240);
+
+// Process start to exit after the first presented frame, both programs spawned alike.
+double spawnSeconds(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+void BM_StartupVsBare(benchmark::State& state) {
+    fs::path dir = freshDataDir("start");
+    std::ofstream(dir / "quit.txt") << "at 0 quit\n";
+    std::vector<std::string> game = {TR_TAP_RACE_EXE, "--headless", "--data-dir", (dir / "data").string(),
+                                     "--script", (dir / "quit.txt").string()};
+    std::vector<std::string> bare = {TR_BARE_START_EXE, "540", "960"};
+    if (spawnSeconds(game) < 0 || spawnSeconds(bare) < 0) return state.SkipWithError("a program did not run");
+    std::vector<double> games, bares;
+    for (auto _ : state) {
+        double g = spawnSeconds(game), b = spawnSeconds(bare);
+        state.SetIterationTime(g);
+        games.push_back(g), bares.push_back(b);
+    }
+    state.counters["bare_ms"] = median(bares) * 1000;
+    state.counters["x_bare"] = median(games) / median(bares);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_StartupVsBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
