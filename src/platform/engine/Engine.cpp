@@ -7,12 +7,15 @@
 
 #include <unistd.h>
 
+#include "platform/engine/HookGuard.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/net/FakeHttp.h"
 #include "platform/prefs/MemoryPrefs.h"
 
 namespace tr {
 namespace {
+constexpr const char* kPhaseHookNames[] = {"before-input hook", "input hook",  "update hook",      "late-update hook",
+                                           "layout hook",       "render hook", "end-of-frame hook"};
 Engine* currentEngine = nullptr;
 uint64_t nextEngineId = 1;
 
@@ -120,7 +123,7 @@ void Engine::runStarts() {
             Component* c = h.get();
             if (!c || c->started_ || !c->live_) continue;
             c->started_ = true;
-            c->onStart();
+            guardHook(c, "onStart", [c] { c->onStart(); });
         }
         startBatch_.clear();
     }
@@ -131,7 +134,7 @@ void Engine::runUpdates() {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->onUpdate();
+        if (c && c->live_ && c->started_) guardHook(c, "onUpdate", [c] { c->onUpdate(); });
     }
 }
 
@@ -149,7 +152,7 @@ void Engine::runHooks(Phase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase && hooks_[i].hook) {
             auto hook = hooks_[i].hook;  // a hook may add or remove hooks
-            hook();
+            guardHook(nullptr, kPhaseHookNames[int(phase)], hook);
         }
 }
 
@@ -179,7 +182,7 @@ void Engine::setAppPaused(bool paused) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->live_) c->onPause(paused);
+        if (c && c->live_) guardHook(c, "onPause", [c, paused] { c->onPause(paused); });
     }
 }
 

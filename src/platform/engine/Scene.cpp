@@ -1,5 +1,6 @@
 #include "platform/engine/Scene.h"
 
+#include "platform/engine/HookGuard.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 
@@ -89,19 +90,19 @@ void Scene::enableComponent(Component& c) {
     if (c.destroying_) return;
     if (!c.created_) {
         c.created_ = true;
-        c.onCreate();
+        guardHook(&c, "onCreate", [&] { c.onCreate(); });
     }
     // onCreate may have switched the object or the component off, or destroyed it.
     if (c.destroying_ || c.live_ || !c.enabled_ || !c.owner_->activeInHierarchy()) return;
     c.live_ = true;
-    c.onEnable();
+    guardHook(&c, "onEnable", [&] { c.onEnable(); });
     if (!c.started_) engine_.queueStart(c);
 }
 
 void Scene::disableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    c.onDisable();
+    guardHook(&c, "onDisable", [&] { c.onDisable(); });
 }
 
 // Over snapshots: hooks may add, move or destroy components and children while we walk, and an
@@ -166,9 +167,9 @@ void Scene::tearDown(Component& c) {
     c.markDead();
     if (c.live_) {
         c.live_ = false;
-        c.onDisable();
+        guardHook(&c, "onDisable", [&] { c.onDisable(); });
     }
-    if (c.created_) c.onDestroy();
+    if (c.created_) guardHook(&c, "onDestroy", [&] { c.onDestroy(); });
     engine_.scheduler().cancel(c);
     engine_.unregisterComponent(c);
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/HookGuard.h"
 
 namespace tr {
 namespace {
@@ -43,7 +44,14 @@ void Scheduler::runList(std::vector<Entry>& list, double now, bool timed) {
     for (size_t i = 0; i < running_.size(); ++i) {
         if (!running_[i].owner) continue;  // cancelled by an earlier action
         auto action = std::move(running_[i].action);
-        action();
+        Handle<Component> owner = running_[i].owner;  // the action may destroy it before it fails
+        try {
+            action();
+        } catch (const std::exception& e) {
+            logHookFailure(owner.get(), "delayed action", e.what());
+        } catch (...) {
+            logHookFailure(owner.get(), "delayed action", "unknown error");
+        }
     }
     running_.clear();
 }
