@@ -69,8 +69,30 @@ void ScreenMain::StartGame() {
         LevelManager* level = LevelManager::Instance();
         if (level) level->State = GameState::In_Game;
         SetClockVisible(true);
+        ShowGo();
         if (Timer* clock = scrTimer.get(); clock && level) clock->StartCounter(float(level->DurationTime));
     });
+}
+
+void ScreenMain::ShowGo() {
+    tr::Text* go = tmpGo.get();
+    if (!go) return;
+    tr::GameObject& node = go->gameObject();
+    tr::Tweens& tweens = engine().tweens();
+    std::string tag = TweenTag(node);
+    tweens.kill(tag);
+    node.setActive(true);
+    node.rect().setLocalScale(1.0f);
+    go->setAlpha(1.0f);
+    tr::Handle<tr::GameObject> target(&node);
+    tweens.sequence()
+        ->setTag(tag)
+        ->setTarget(tr::Handle<tr::Object>(&node))
+        ->append(tr::scaleTo(tweens, node.rect(), 1.6f, kGoSeconds))
+        ->join(tr::fadeTo(tweens, *go, 0.0f, kGoSeconds))
+        ->onComplete([target] {
+            if (tr::GameObject* n = target.get()) n->setActive(false);
+        });
 }
 
 void ScreenMain::ClearGame() {
@@ -163,7 +185,8 @@ void ScreenMain::Describe(tr::ComponentInfo<ScreenMain>& info) {
         .field("scrTimer", &ScreenMain::scrTimer)
         .field("timeUI", &ScreenMain::timeUI)
         .field("imgPurdah_1", &ScreenMain::imgPurdah_1)
-        .field("imgPurdah_2", &ScreenMain::imgPurdah_2);
+        .field("imgPurdah_2", &ScreenMain::imgPurdah_2)
+        .field("tmpGo", &ScreenMain::tmpGo);
 }
 
 }  // namespace tap_race

@@ -28,6 +28,9 @@ class ScreenMain : public BaseScreen {
     tr::Handle<CountTimeUI> timeUI;
     tr::Handle<tr::Image> imgPurdah_1;  // comes up from below
     tr::Handle<tr::Image> imgPurdah_2;  // comes down from above
+    // "GO!" as the counting starts (designer-set, optional): it grows and fades in kGoSeconds.
+    tr::Handle<tr::Text> tmpGo;
+    static constexpr float kGoSeconds = 0.6f;
 
     void Init() override;
     void Show(const std::any& data) override;
@@ -55,6 +58,7 @@ class ScreenMain : public BaseScreen {
 
   private:
     void SetClockVisible(bool on);
+    void ShowGo();
 
     tr::Handle<Area> curArea;
     std::vector<tr::Handle<Area>> areas;

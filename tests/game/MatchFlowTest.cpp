@@ -294,3 +294,27 @@ TEST(MatchFlow, CountedTapsBuzzWhileTheBuzzIsOn) {
 
 }  // namespace
 }  // namespace tap_race
+
+namespace tap_race::testing {
+namespace {
+
+TEST(MatchStart, GoShowsAsTheCountingStartsAndFadesAway) {
+    struct Moment {
+        double t;
+        bool shown;
+    } moments[] = {{3.4, false}, {3.55, true}, {3.9, true}, {4.2, false}};
+    GameWorld world;
+    world.startMatch(2, 15);
+    tr::Text* go = world.screen()->tmpGo.get();
+    ASSERT_NE(go, nullptr);
+    for (const Moment& m : moments) {
+        world.runTo(m.t);
+        EXPECT_EQ(go->gameObject().activeInHierarchy(), m.shown) << "at " << m.t << " s";
+        if (m.shown) {
+            EXPECT_EQ(go->text(), "GO!");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tap_race::testing
