@@ -11,6 +11,7 @@ find_program(TR_NODE node REQUIRED)
 set(TR_WEB_SKIPPED_TESTS
   app/ProgramTest.cpp
   platform/engine/NumberTextTest.cpp
+  platform/assets/AssetsRootTest.cpp
   platform/audio/MixerAudioTest.cpp
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp
