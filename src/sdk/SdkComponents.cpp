@@ -2,7 +2,9 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "sdk/console/CheatActiveButton.h"
+#include "sdk/console/CheatInputParaItem.h"
 #include "sdk/console/CheatToolButton.h"
+#include "sdk/console/PopupCheatTool.h"
 #include "sdk/console/SCheatTool.h"
 #include "sdk/core/SBaseElement.h"
 #include "sdk/core/SContainer.h"
@@ -32,6 +34,8 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<SCheatTool>("SCheatTool");
     registry.add<CheatActiveButton>("CheatActiveButton");
     registry.add<CheatToolButton>("CheatToolButton");
+    registry.add<CheatInputParaItem>("CheatInputParaItem");
+    registry.add<PopupCheatTool>("PopupCheatTool");
 }
 
 }  // namespace InHouseSDK

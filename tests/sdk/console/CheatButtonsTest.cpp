@@ -56,7 +56,7 @@ class CheatButtonsTest : public ::testing::Test {
         area->onPointerUp(e);
     }
     CheatToolButton& floating() {
-        tr::GameObject* button = SCheatTool::Instance()->BtnCheat->find("Button");
+        tr::GameObject* button = SCheatTool::Instance()->BtnCheat->find("CheatButton");
         return *button->getComponent<CheatToolButton>();
     }
     // Screen pixels, y up, as the button reports them; input takes y down.
