@@ -1,11 +1,7 @@
 #include "sdk/SdkComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "sdk/console/CheatActiveButton.h"
-#include "sdk/console/CheatInputParaItem.h"
-#include "sdk/console/CheatToolButton.h"
-#include "sdk/console/PopupCheatTool.h"
-#include "sdk/console/SCheatTool.h"
+#include "sdk/console/ConsoleComponents.h"
 #include "sdk/core/SBaseElement.h"
 #include "sdk/core/SContainer.h"
 #include "sdk/core/SDKBasePopup.h"
@@ -31,11 +27,7 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<GetRewardPopup>("GetRewardPopup");
     registry.add<DailyReward>("DailyReward");
     registry.add<SuggestPopup>("SuggestPopup");
-    registry.add<SCheatTool>("SCheatTool");
-    registry.add<CheatActiveButton>("CheatActiveButton");
-    registry.add<CheatToolButton>("CheatToolButton");
-    registry.add<CheatInputParaItem>("CheatInputParaItem");
-    registry.add<PopupCheatTool>("PopupCheatTool");
+    registerConsoleComponents(registry);
 }
 
 }  // namespace InHouseSDK

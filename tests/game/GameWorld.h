@@ -16,7 +16,7 @@
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
-#include "sdk/SdkComponents.h"
+#include "sdk/console/ConsoleComponents.h"
 #include "ui/UIManager.h"
 #include "ui/UiComponents.h"
 
@@ -26,7 +26,7 @@ inline void registerEverything(tr::ComponentRegistry& registry) {
     tr::registerPlatformComponents(registry);
     InHouseSDK::registerFoundationComponents(registry);
     registerUiComponents(registry);
-    InHouseSDK::registerSdkComponents(registry);
+    InHouseSDK::registerConsoleComponents(registry);
     registerGameComponents(registry);
 }
 
