@@ -6,9 +6,11 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FpsDisplay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/KeyTap.h"
+#include "platform/ui/LogConsole.h"
 #include "platform/ui/PointerRelay.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -91,6 +93,12 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .property("richText", &Text::setRichText)
             .property("font", &Text::setFont);
     });
+    r.add<LogConsole>("LogConsole", [](ComponentInfo<LogConsole>& i) {
+        i.property("text", &LogConsole::setText)
+            .property("visibleLines", &LogConsole::setVisibleLines)
+            .property("lineHeight", &LogConsole::setLineHeight);
+    });
+    r.add<FpsDisplay>("FpsDisplay", [](ComponentInfo<FpsDisplay>& i) { i.property("text", &FpsDisplay::setText); });
     r.add<Button>("Button", [](ComponentInfo<Button>& i) {
         describeSelectable(i);
         i.event("onClick", &Button::onClick);

@@ -8,6 +8,7 @@
 #include "sdk/core/LogCapture.h"
 #include "sdk/core/SdkWorld.h"
 #include "sdk/console/CheatText.h"
+#include "platform/ui/Text.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/services/SPushNotification.h"
 
@@ -193,6 +194,29 @@ TEST_F(CheatToolTest, OverlaysWithoutTheirTemplatesStayAbsent) {
         EXPECT_TRUE(run(name)) << name;
     EXPECT_FALSE(tool->BtnLogger);
     EXPECT_FALSE(tool->gFpsDisplay);
+}
+
+TEST_F(CheatToolTest, OverlaysShowTheLogAndTheFrameRate) {
+    ASSERT_TRUE(run("ShowFpsDisplay"));
+    ASSERT_TRUE(tool->gFpsDisplay);
+    EXPECT_EQ(tool->gFpsDisplay->name(), SCheatTool::FPS_DISPLAY_NAME);
+    world.seconds(1);
+    tr::Text* fps = tool->gFpsDisplay->find("Badge/Label")->getComponent<tr::Text>();
+    EXPECT_EQ(fps->text(), "60 FPS  16.7 ms");
+    ASSERT_TRUE(run("HideFpsDisplay"));
+    EXPECT_FALSE(tool->gFpsDisplay->activeSelf());
+
+    ASSERT_TRUE(run("ShowDebugButton"));
+    ASSERT_TRUE(tool->BtnLogger);
+    EXPECT_EQ(tool->BtnLogger->name(), SCheatTool::LOGGER_NAME);
+    tr::Log::warning("a line for the console");
+    world.step();
+    tr::Text* lines = tool->BtnLogger->find("Panel/Lines")->getComponent<tr::Text>();
+    EXPECT_NE(lines->text().find("[W] a line for the console"), std::string::npos);
+    ASSERT_TRUE(run("HideDebugButton"));
+    EXPECT_FALSE(tool->BtnLogger->activeSelf());
+    ASSERT_TRUE(run("ShowDebugButton"));
+    EXPECT_TRUE(tool->BtnLogger->activeSelf());
 }
 
 TEST(CheatTextTest, ReadsRowValuesAsTyped) {
