@@ -80,10 +80,18 @@ TEST_F(CheatButtonsTest, HoldingFiveSecondsShowsTheFloatingButtonOnce) {
     EXPECT_EQ(area->cacheTime, 0);
 }
 
-TEST_F(CheatButtonsTest, PauseAndZeroTimeScaleNeverCompleteTheHold) {
+TEST_F(CheatButtonsTest, PauseCancelAndZeroTimeScaleNeverCompleteTheHold) {
     hold(4.0);
     world.engine->setAppPaused(true);
     world.engine->setAppPaused(false);
+    EXPECT_FALSE(area->isHoldDown);
+    world.seconds(2);
+    EXPECT_EQ(toolIfMade(), nullptr);
+
+    hold(4.0);
+    tr::PointerEvent lost;
+    lost.cancelled = true;  // the finger was lost: no release comes
+    area->onPointerUp(lost);
     EXPECT_FALSE(area->isHoldDown);
     world.seconds(2);
     EXPECT_EQ(toolIfMade(), nullptr);
