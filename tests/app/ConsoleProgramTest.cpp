@@ -50,6 +50,7 @@ class ConsoleProgram : public ::testing::Test {
 };
 
 TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
+    if (!TR_CHEAT_CONSOLE) GTEST_SKIP() << "the console is built off";
     // The first start shows the tutorial; the setup popup comes at the next one.
     ASSERT_EQ(run("first", "at 2.5 press ButtonPlay\nat 3 quit\n"), 0);
     std::string script =

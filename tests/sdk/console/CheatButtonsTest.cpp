@@ -35,6 +35,7 @@ TEST(CheatSnapTest, GoesToTheNearestEdgeKeptInsideTheScreen) {
 class CheatButtonsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (!TR_CHEAT_CONSOLE) GTEST_SKIP() << "the console is built off";
         world.start();
         world.engine->setScreenSize(1080, 1920);
         area = &world.engine->scene().create("Area").addComponent<CheatActiveButton>();
@@ -65,6 +66,21 @@ class CheatButtonsTest : public ::testing::Test {
     SdkWorld world;
     CheatActiveButton* area = nullptr;
 };
+
+TEST(CheatConsoleOff, HoldingTheAreaDoesNothingInAStoreBuild) {
+    if (TR_CHEAT_CONSOLE) GTEST_SKIP() << "the console is built on";
+    SdkWorld world;
+    world.start();
+    CheatActiveButton& area = world.engine->scene().create("Area").addComponent<CheatActiveButton>();
+    world.step();
+    tr::PointerEvent e;
+    area.onPointerDown(e);
+    world.seconds(6);
+    area.onPointerUp(e);
+    for (tr::GameObject* root : world.engine->scene().roots())
+        EXPECT_NE(root->name(), SCheatTool::CHEAT_BUTTON_NAME);
+    EXPECT_FALSE(area.isHoldDown);
+}
 
 TEST_F(CheatButtonsTest, HoldingFiveSecondsShowsTheFloatingButtonOnce) {
     hold(4.9);
