@@ -68,7 +68,9 @@ void Area::OnClickedItem(UserArea* v) {
 }
 
 void Area::Describe(tr::ComponentInfo<Area>& info) {
-    info.field("gUser", &Area::gUser).handler("OnClickedItem", &Area::OnClickedItem);
+    info.field("gUser", &Area::gUser)
+        .field("middleMark", &Area::middleMark)
+        .handler("OnClickedItem", &Area::OnClickedItem);
 }
 
 }  // namespace tap_race

@@ -19,6 +19,9 @@ class Area : public tr::Component {
   public:
     // Designer-set: the node whose direct children are the zones.
     tr::Handle<tr::GameObject> gUser;
+    // Designer-set, optional: a mark at the height where this layout's zones meet, where the board
+    // places its middle texts (the screen's middle without one).
+    tr::Handle<tr::GameObject> middleMark;
 
     int PlayerNum() const { return playerNum; }
     // Empty until the first InitData.

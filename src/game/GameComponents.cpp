@@ -7,14 +7,17 @@
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/MirrorText.h"
 #include "game/PopupChoose.h"
 #include "game/PopupOver.h"
 #include "game/PopupTutorial.h"
 #include "game/ScreenMain.h"
 #include "game/TapPulse.h"
 #include "game/Timer.h"
+#include "game/TwoSided.h"
 #include "game/UserArea.h"
 #include "game/UserScore.h"
+#include "game/WideRect.h"
 #include "game/ZoneKeyTap.h"
 #include "platform/assets/ComponentRegistry.h"
 
@@ -33,6 +36,9 @@ void registerGameComponents(tr::ComponentRegistry& registry) {
     registry.add<Timer>("Timer");
     registry.add<CountTimeUI>("CountTimeUI");
     registry.add<TapPulse>("TapPulse");
+    registry.add<WideRect>("WideRect");
+    registry.add<TwoSided>("TwoSided");
+    registry.add<MirrorText>("MirrorText");
     registry.add<ZoneKeyTap>(
         "ZoneKeyTap", [](tr::ComponentInfo<ZoneKeyTap>& i) { i.property("key", &tr::KeyTap::setKey); });
 

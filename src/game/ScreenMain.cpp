@@ -1,5 +1,6 @@
 #include "game/ScreenMain.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include "game/LevelManager.h"
 #include "game/PopupOver.h"
 #include "game/TweenTag.h"
+#include "game/TwoSided.h"
+#include "game/WideRect.h"
 #include "platform/tween/TweenTargets.h"
 #include "ui/UIManager.h"
 
@@ -20,6 +23,18 @@ InHouseSDK::Handler TimeOutHandler(ScreenMain* screen) {
 
 void SetActive(tr::GameObject* node, bool on) {
     if (node) node->setActive(on);
+}
+
+// A node is read from the top when its own up points down the screen.
+bool FacesTop(const tr::GameObject& node) {
+    tr::Affine toWorld = node.rect().localToWorld();
+    return toWorld.d < -std::fabs(toWorld.c);
+}
+
+tr::Vec2 WorldCentre(const tr::GameObject& node) {
+    tr::Vec2 corners[4];
+    node.rect().worldCorners(corners);
+    return (corners[0] + corners[2]) * 0.5f;
 }
 
 }  // namespace
@@ -51,6 +66,48 @@ void ScreenMain::Show(const std::any& data) {
             break;
         }
     if (Area* area = curArea.get()) area->Show();
+    ApplyBoardLayout();
+}
+
+void ScreenMain::onUpdate() {
+    BaseScreen::onUpdate();
+    if (laidOutWide != IsWide(engine().screenSize())) ApplyBoardLayout();
+}
+
+void ScreenMain::ApplyBoardLayout() {
+    bool wide = IsWide(engine().screenSize());
+    laidOutWide = wide;
+    for (WideRect* rect : gameObject().getComponentsInChildren<WideRect>(true))
+        rect->Apply(wide);
+    twoSided = AnyZoneFacesTop();
+    if (tr::GameObject* middle = gMiddle.get())
+        for (TwoSided* piece : middle->getComponentsInChildren<TwoSided>(true))
+            piece->SetTwoSided(twoSided);
+    PlaceMiddle();
+}
+
+bool ScreenMain::AnyZoneFacesTop() const {
+    Area* area = curArea.get();
+    if (!area) return false;
+    for (UserArea* zone : area->Users())
+        if (zone->gameObject().activeSelf() && FacesTop(zone->gameObject())) return true;
+    return false;
+}
+
+void ScreenMain::PlaceMiddle() {
+    tr::GameObject* middle = gMiddle.get();
+    if (!middle) return;
+    float height = 0.5f;
+    Area* area = curArea.get();
+    tr::GameObject* mark = area ? area->middleMark.get() : nullptr;
+    tr::Vec2 corners[4];
+    gameObject().rect().worldCorners(corners);
+    float bottom = corners[0].y, span = corners[2].y - corners[0].y;
+    if (mark && span > 0) height = (WorldCentre(*mark).y - bottom) / span;
+    tr::RectTransform& rect = middle->rect();
+    tr::Vec2 offsetMin = rect.offsetMin(), offsetMax = rect.offsetMax();
+    rect.setAnchors({rect.anchorMin().x, height}, {rect.anchorMax().x, height});
+    rect.setOffsets(offsetMin, offsetMax);
 }
 
 void ScreenMain::Hide() {
@@ -186,7 +243,8 @@ void ScreenMain::Describe(tr::ComponentInfo<ScreenMain>& info) {
         .field("timeUI", &ScreenMain::timeUI)
         .field("imgPurdah_1", &ScreenMain::imgPurdah_1)
         .field("imgPurdah_2", &ScreenMain::imgPurdah_2)
-        .field("tmpGo", &ScreenMain::tmpGo);
+        .field("tmpGo", &ScreenMain::tmpGo)
+        .field("gMiddle", &ScreenMain::gMiddle);
 }
 
 }  // namespace tap_race

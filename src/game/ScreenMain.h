@@ -5,6 +5,7 @@
 
 #include <any>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/bus/Payload.h"
@@ -31,6 +32,9 @@ class ScreenMain : public BaseScreen {
     // "GO!" as the counting starts (designer-set, optional): it grows and fades in kGoSeconds.
     tr::Handle<tr::Text> tmpGo;
     static constexpr float kGoSeconds = 0.6f;
+    // The clock, the countdown and "GO!" (designer-set, optional): placed where the zones of the
+    // layout in play meet.
+    tr::Handle<tr::GameObject> gMiddle;
 
     void Init() override;
     void Show(const std::any& data) override;
@@ -54,14 +58,29 @@ class ScreenMain : public BaseScreen {
     // The highest count among the zones of the current layout; 0 without a layout or zones.
     int TopScore() const;
 
+    // Lays the board out for the screen's shape: every zone in its wide or tall place, the middle
+    // texts where the zones meet, and two-sided while a zone of the layout faces the top. Runs at
+    // every Show and again whenever the screen turns.
+    void ApplyBoardLayout();
+    // Side by side and upright on a screen wider than it is tall.
+    static bool IsWide(tr::Vec2 screen) { return screen.x > screen.y; }
+    bool IsTwoSided() const { return twoSided; }
+
     static void Describe(tr::ComponentInfo<ScreenMain>& info);
+
+  protected:
+    void onUpdate() override;
 
   private:
     void SetClockVisible(bool on);
     void ShowGo();
+    bool AnyZoneFacesTop() const;
+    void PlaceMiddle();
 
     tr::Handle<Area> curArea;
     std::vector<tr::Handle<Area>> areas;
+    std::optional<bool> laidOutWide;
+    bool twoSided = false;
 };
 
 }  // namespace tap_race

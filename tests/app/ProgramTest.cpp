@@ -589,3 +589,70 @@ TEST_F(Program, ReturnAndSpacePressThePopupsMainButtonAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, TheBoardFitsTheScreenItIsPlayedOn) {
+    struct Case {
+        std::string size;
+        int players;
+        std::vector<std::string> taps;  // a point in each zone, in player order
+        bool wide;
+    } cases[] = {
+        // A across the top third, B and C side by side below it.
+        {"540x960", 3, {"270 160", "135 640", "405 640"}, false},
+        {"1080x2400", 4, {"270 600", "810 600", "270 1800", "810 1800"}, false},
+        {"1280x720", 3, {"213 360", "640 500", "1066 360"}, true},
+        {"1920x1080", 4, {"240 540", "720 540", "1200 540", "1680 540"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size + ", " + std::to_string(c.players) + " players");
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(run("--size " + c.size + " --script " + script("at 0.5 quit\n").string()).code, 0);
+        fs::path board = dir / "board.json";
+        std::string text = "at 2.5 press TogglePlayers" + std::to_string(c.players) +
+                           "\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n";
+        double at = 7;
+        for (size_t i = 0; i < c.taps.size(); ++i)
+            for (size_t n = 0; n <= i; ++n, at += 0.1)
+                text += "at " + std::to_string(at) + " tap " + c.taps[i] + "\n";
+        text += "at 9 dump " + board.string() + "\nat 9.1 quit\n";
+        Outcome r = run("--size " + c.size + " --script " + script(text).string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        auto json = readJson(board);
+        std::string zones = "Area" + std::to_string(c.players) + "/Zones/Zone";
+        auto node = [&](const std::string& end) -> const nlohmann::json* {
+            for (auto& n : json["nodes"])
+                if (n["path"].get<std::string>().ends_with(end)) return &n;
+            return nullptr;
+        };
+        float width = 0, height = 0;
+        std::sscanf(c.size.c_str(), "%fx%f", &width, &height);
+        float left = 0;
+        for (int i = 0; i < c.players; ++i) {
+            std::string zone = zones + std::string(1, char('A' + i));
+            const nlohmann::json* counter = node(zone + "/Content/Counter");
+            const nlohmann::json* area = node(zone);
+            ASSERT_TRUE(counter && area) << zone;
+            EXPECT_EQ((*counter)["text"], std::to_string(i + 1)) << zone << ": each tap reached its own zone";
+            auto rect = (*area)["rect"];
+            EXPECT_NEAR(rect[2].get<float>() * rect[3].get<float>(), width * height / float(c.players), 2.0f)
+                << zone;
+            if (c.wide) {
+                EXPECT_NEAR(rect[0].get<float>(), left, 1.0f) << zone << ": side by side";
+                EXPECT_NEAR(rect[3].get<float>(), height, 1.0f) << zone;
+                left += rect[2].get<float>();
+            }
+        }
+        const nlohmann::json *clock = node("Middle/Clock/Time"), *turned = node("Middle/Clock/TimeTurned");
+        ASSERT_TRUE(clock && turned);
+        EXPECT_EQ((*clock)["text"], "13");
+        EXPECT_TRUE((*clock)["visible"].get<bool>());
+        EXPECT_EQ((*turned)["visible"].get<bool>(), !c.wide) << "a copy of the clock faces the top players";
+        if (!c.wide) {
+            EXPECT_EQ((*turned)["text"], "13");
+        }
+    }
+}
+
+}  // namespace
