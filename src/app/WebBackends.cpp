@@ -8,6 +8,7 @@
 #include "platform/prefs/WebPrefs.h"
 #include "platform/render/WebGlRenderer.h"
 #include "platform/services/WebServices.h"
+#include "platform/video/WebVideoPlayer.h"
 
 namespace tr {
 
@@ -18,6 +19,7 @@ Backends buildWebBackends(Engine& engine, const Flags&) {
     engine.setPaths(std::move(paths));
     engine.setHttp(std::make_unique<WebHttp>(engine.mainThread()));
     installWebServices(engine);
+    setVideoPlayerFactory([] { return std::make_unique<WebVideoPlayer>(); });
     engine.setAudio(std::make_unique<WebAudio>());
     auto renderer = WebGlRenderer::create(kWebCanvas);
     if (!renderer) {

@@ -243,8 +243,12 @@ void AudioManager::UnmuteMusic(bool isSave) {
 }
 
 bool AudioManager::IsSoundMuted() const {
+    return soundVolume() == kOff;
+}
+
+float AudioManager::soundVolume() const {
     tr::AudioPlayer* player = soundPlayer();
-    return (player ? player->volume() : storedSoundVolume()) == kOff;
+    return player ? player->volume() : storedSoundVolume();
 }
 
 bool AudioManager::IsMusicMuted() const {

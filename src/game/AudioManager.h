@@ -59,6 +59,8 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     bool IsSoundMuted() const;
     bool IsMusicMuted() const;
     bool IsMuted() const;
+    // What effects play at now, 0 to 1 (0 when muted or while a full-screen ad silences the game).
+    float soundVolume() const;
     void Mute();
     void Unmute();
     void SwitchState();

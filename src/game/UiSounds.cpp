@@ -21,6 +21,11 @@ void connectUiSounds() {
     InHouseSDK::SAudioHook::ButtonSound = click;  // the framework's dialogs
     InHouseSDK::SAudioHook::UnboxRewardSound = [] { playEffect(SoundGame::Sound_Unbox_Reward); };
     InHouseSDK::SAudioHook::GetRewardSound = [] { playEffect(SoundGame::Sound_GetReward); };
+    // A promoted game's clip sounds as loud as the game's own effects.
+    InHouseSDK::SAudioHook::EffectsVolume = [] {
+        AudioManager* audio = AudioManager::Instance();
+        return audio && audio->IsInited() ? audio->soundVolume() : 0.0f;
+    };
 }
 
 }  // namespace tap_race

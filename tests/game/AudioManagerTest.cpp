@@ -18,6 +18,7 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/StoredPrefs.h"
+#include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "ui/UIScaleButton.h"
 
@@ -511,6 +512,23 @@ TEST(AudioManagerUi, ButtonClicksSoundOnceTheAudioIsSetUp) {
     click();
     EXPECT_EQ(run.events(Kind::OneShot, ""),
               (std::vector<AudioEvent>{{2, "Audios/sound_clickbutton", Kind::OneShot, 1.0f}}));
+    UIScaleButton::SetClickSound({});
+}
+
+TEST(AudioManagerUi, FrameworkClipsHearTheEffectsVolumeWhileItIsOn) {
+    AudioRun run;
+    connectUiSounds();
+    EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 0.0f) << "silent before the audio is set up";
+    AudioManager& audio = run.start();
+    EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 1.0f);
+    audio.SwitchSoundState();
+    EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 0.0f) << "the sound switch mutes the clip";
+    audio.SwitchSoundState();
+    SListenerManager::Instance()->Broadcast(SListenType::ADS_INTERSITITIAL_SHOW);
+    EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 0.0f) << "a full-screen ad silences it too";
+    SListenerManager::Instance()->Broadcast(SListenType::ADS_INTERSITITIAL_CLOSE);
+    EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 1.0f);
+    InHouseSDK::SAudioHook::EffectsVolume = nullptr;
     UIScaleButton::SetClickSound({});
 }
 

@@ -92,6 +92,7 @@ async function openBrowser(extraArgs = []) {
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   const touch = await context.newCDPSession(page);
+  page.__devtools = touch;
   return { context, page, touch, problems, profile };
 }
 
@@ -100,15 +101,15 @@ async function closeBrowser(b) {
   fs.rmSync(b.profile, { recursive: true, force: true });
 }
 
+// Read through the DevTools protocol rather than page.evaluate, which would count as a user gesture
+// and so unlock what only a real touch may (a clip's sound).
 async function dump(page) {
-  const text = await page.evaluate(() => {
-    try {
-      return window.tapRace.dump();
-    } catch (e) {
-      return 'null';
-    }
+  const { result } = await page.__devtools.send('Runtime.evaluate', {
+    expression: '(() => { try { return window.tapRace.dump(); } catch (e) { return "null"; } })()',
+    returnByValue: true,
+    userGesture: false,
   });
-  return JSON.parse(text);
+  return JSON.parse(typeof result.value === 'string' ? result.value : 'null');
 }
 
 // The visible node whose path ends with `name`, or undefined.
@@ -160,17 +161,19 @@ async function press(b, points) {
 // only once it has stayed pressable, in the same place, for a moment, as a player would see it.
 const kSettleMs = 500;
 
-async function pressNode(b, name) {
-  const pressable = (s) => { const n = node(s, name); return n && n.interactable && n.alpha > 0.99 && n; };
+// The node once it has settled as pressable.
+async function pressable(b, name) {
+  const ready = (s) => { const n = node(s, name); return n && n.interactable && n.alpha > 0.99 && n; };
   for (;;) {
-    const first = await waitFor(b.page, name + ' to be pressable', pressable);
+    const first = await waitFor(b.page, name + ' to be pressable', ready);
     await b.page.waitForTimeout(kSettleMs);
-    const again = pressable(await dump(b.page));
-    if (again && JSON.stringify(again.rect) === JSON.stringify(first.rect)) {
-      await press(b, [centre(again)]);
-      return;
-    }
+    const again = ready(await dump(b.page));
+    if (again && JSON.stringify(again.rect) === JSON.stringify(first.rect)) return again;
   }
+}
+
+async function pressNode(b, name) {
+  await press(b, [centre(await pressable(b, name))]);
 }
 
 // The zones once the clock of a match runs.
@@ -349,6 +352,51 @@ const cases = {
       checkEqual(new Set(drawn).size, 4, 'four different zone colours');
       const clock = node(scene, 'Clock/Time');
       check(clock && /^\d+$/.test(clock.text), 'the clock shows whole seconds');
+    } finally {
+      await closeBrowser(b);
+    }
+  },
+
+  // The third start offers the shipped promoted game (seed 1 passes the show roll): its clip plays
+  // in the popup's video area, silent until the player touches the page, then at the game's volume.
+  async TheSuggestPopupPlaysItsClip(base) {
+    const b = await openBrowser();
+    try {
+      for (let visit = 1; visit <= 2; visit++) {
+        await startPage(b, base + '?seed=1');
+        await b.page.waitForTimeout(300);
+        check(!node(await dump(b.page), 'SDK_SUGGEST_POPUP/Panel'), `a game was offered at start ${visit}`);
+      }
+      await b.page.goto(base + '?seed=1');
+      await pressable(b, 'SDK_SUGGEST_POPUP/Panel/ButtonPlay');
+      const scene = await dump(b.page);
+      checkEqual(textOf(scene, 'SDK_SUGGEST_POPUP/Panel/GameName'), 'Star Hop', 'the offered game');
+      const video = node(scene, 'SDK_SUGGEST_POPUP/Panel/Media/Video');
+      check(video, 'no visible video area');
+      const clip = { x: video.rect[0], y: video.rect[1], width: video.rect[2], height: video.rect[3] };
+      const first = await b.page.screenshot({ clip });
+      await b.page.waitForTimeout(400);
+      const second = await b.page.screenshot({ clip });
+      fs.writeFileSync(path.join(out, 'suggest-clip-540x960.png'), await b.page.screenshot());
+      const [one, two] = [decodePng(first), decodePng(second)];
+      let moved = 0, colours = new Set();
+      for (let y = 0; y < one.height; y += 2) {
+        for (let x = 0; x < one.width; x += 2) {
+          const [p, q] = [one.at(x, y), two.at(x, y)];
+          if (Math.max(...p.map((v, i) => Math.abs(v - q[i]))) > 24) moved++;
+          colours.add(p.map((v) => v >> 4).join());
+        }
+      }
+      check(colours.size >= 8, `the video area shows ${colours.size} colours: no clip is drawn`);
+      check(moved >= 20, `only ${moved} sampled pixels changed in 0.4 s: the clip does not play`);
+      const sound = async () => JSON.parse((await b.touch.send('Runtime.evaluate', {
+        expression: 'JSON.stringify(Object.values(Module.trVideos.all).map((v) => [v.element.muted, v.element.paused]))',
+        returnByValue: true, userGesture: false,
+      })).result.value);
+      checkEqual(await sound(), [[true, false]], 'muted and playing before any touch');
+      await press(b, [centre(node(scene, 'SDK_SUGGEST_POPUP/Panel/Title'))]);
+      checkEqual(await sound(), [[false, false]], 'heard and still playing after a touch');
+      check(b.problems.length === 0, 'page errors: ' + b.problems.join('; '));
     } finally {
       await closeBrowser(b);
     }

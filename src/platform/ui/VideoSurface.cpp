@@ -22,11 +22,17 @@ bool VideoSurface::open(const std::string& file) {
         player_.reset();
         return false;
     }
+    player_->setVolume(volume_);
     return true;
 }
 
 void VideoSurface::play(bool loop) {
     if (player_) player_->play(loop);
+}
+
+void VideoSurface::setVolume(float volume) {
+    volume_ = volume;
+    if (player_) player_->setVolume(volume);
 }
 
 void VideoSurface::stop() {

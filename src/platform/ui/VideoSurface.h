@@ -18,6 +18,8 @@ class VideoSurface : public Component {
     // False (logged by the backend) when the file cannot be played or no video backend exists.
     bool open(const std::string& file);
     void play(bool loop = true);
+    // The clip's sound, 0 (the start: silent) to 1; kept across open().
+    void setVolume(float volume);
     // Stops and takes the last frame off the picture.
     void stop();
     bool playing() const { return player_ && player_->playing(); }
@@ -33,6 +35,7 @@ class VideoSurface : public Component {
 
     std::unique_ptr<VideoPlayer> player_;
     std::shared_ptr<const Picture> shown_;
+    float volume_ = 0;
 };
 
 }  // namespace tr

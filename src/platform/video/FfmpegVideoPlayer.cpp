@@ -39,11 +39,6 @@ struct ScaleFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-Size fitted(int w, int h) {
-    double scale = std::min(1.0, double(FfmpegVideoPlayer::kMaxSide) / double(std::max(w, h)));
-    return {std::max(2, int(std::lround(w * scale)) & ~1), std::max(2, int(std::lround(h * scale)) & ~1)};
-}
-
 }  // namespace
 
 // One open file with its decoder: made and used on one thread at a time.
@@ -79,14 +74,15 @@ struct FfmpegVideoPlayer::Decoder {
         codec->thread_count = 1;
         if ((rc = avcodec_open2(codec.get(), decoder, nullptr)) < 0) return error = avError(rc), false;
         if (codec->width <= 0 || codec->height <= 0) return error = "the video has no size", false;
-        if (codec->width > kMaxSourceSide || codec->height > kMaxSourceSide)
-            return error = "the video is " + std::to_string(codec->width) + "x" + std::to_string(codec->height) +
-                           ", larger than " + std::to_string(kMaxSourceSide) + " a side",
+        if (codec->width > kMaxVideoSourceSide || codec->height > kMaxVideoSourceSide)
+            return error = "the video is " + std::to_string(codec->width) + "x" +
+                           std::to_string(codec->height) + ", larger than " +
+                           std::to_string(kMaxVideoSourceSide) + " a side",
                    false;
         timeBase = av_q2d(s->time_base);
         AVRational rate = av_guess_frame_rate(format.get(), s, nullptr);
         if (rate.num > 0 && rate.den > 0) frameSeconds = av_q2d(av_inv_q(rate));
-        out = fitted(codec->width, codec->height);
+        out = fittedVideoFrame({codec->width, codec->height});
         return true;
     }
 

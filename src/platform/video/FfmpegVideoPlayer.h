@@ -17,10 +17,6 @@ namespace tr {
 
 class FfmpegVideoPlayer final : public VideoPlayer {
   public:
-    // Larger videos are scaled down to fit this on each side, to bound the memory of a frame.
-    static constexpr int kMaxSide = 1920;
-    // Videos larger than this are not opened at all.
-    static constexpr int kMaxSourceSide = 4096;
     // Frames decoded ahead of the clock.
     static constexpr std::size_t kQueuedFrames = 4;
 
@@ -34,6 +30,8 @@ class FfmpegVideoPlayer final : public VideoPlayer {
     void stop() override;
     bool playing() const override { return playing_; }
     Size size() const override { return size_; }
+    // Kept for the sound track, which this player does not decode yet: clips play silent.
+    void setVolume(float volume) override { volume_ = volume; }
     std::shared_ptr<const Picture> currentFrame(double seconds) override;
 
   private:
@@ -48,6 +46,7 @@ class FfmpegVideoPlayer final : public VideoPlayer {
 
     std::string file_;
     Size size_;
+    float volume_ = 0;
     bool playing_ = false;
     double clock_ = 0;
     std::uint64_t serial_ = 0;

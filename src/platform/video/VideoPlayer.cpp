@@ -1,5 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace tr {
@@ -17,6 +19,12 @@ Backend& backend() {
 }
 
 }  // namespace
+
+Size fittedVideoFrame(Size source) {
+    double scale = std::min(1.0, double(kMaxVideoFrameSide) / double(std::max({source.w, source.h, 1})));
+    return {std::max(2, int(std::lround(source.w * scale)) & ~1),
+            std::max(2, int(std::lround(source.h * scale)) & ~1)};
+}
 
 void setVideoPlayerFactory(VideoPlayerFactory factory) {
     Backend& b = backend();

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a video file into pictures the UI draws. Small on purpose: the desktop decodes on a worker
-// thread, the browser hands the same clip to the page's own video element. Players are silent: a
-// promotional clip plays muted, as players expect of one that starts by itself.
+// thread, the browser hands the same clip to the page's own video element. A clip's sound follows the
+// volume it is given, silent until then, as players expect of one that starts by itself.
 
 #include <functional>
 #include <memory>
@@ -11,6 +11,14 @@
 #include "platform/render/Size.h"
 
 namespace tr {
+
+// Videos larger than this a side are not played at all.
+constexpr int kMaxVideoSourceSide = 4096;
+// Frames of larger videos are scaled down to fit this a side, to bound the memory of a frame.
+constexpr int kMaxVideoFrameSide = 1920;
+
+// The frame size a video of `source` size is shown at: even sides within kMaxVideoFrameSide.
+Size fittedVideoFrame(Size source);
 
 class VideoPlayer {
   public:
@@ -23,8 +31,10 @@ class VideoPlayer {
     // Stops and forgets the frames; play() starts over.
     virtual void stop() = 0;
     virtual bool playing() const = 0;
-    // The frame size of the opened video; {0, 0} before.
+    // The frame size of the opened video; {0, 0} before it is known.
     virtual Size size() const = 0;
+    // 0 (silent, the start) to 1; any time, also while playing.
+    virtual void setVolume(float volume) = 0;
     // Main thread, once a frame: moves the clock on by `seconds` and answers the newest frame due
     // by then (the same object until a newer one is due), or null before the first.
     virtual std::shared_ptr<const Picture> currentFrame(double seconds) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The framework cannot reach the game's audio: the host fills these hooks at start (the game plays
-// its button sound). Empty hooks play nothing.
+// its button sound, and tells its sound volume). Empty hooks play nothing and read as silence.
 
 #include <functional>
 
@@ -14,11 +14,15 @@ struct SAudioHook {
     // The daily reward's gift box opening and the reward landing.
     static inline std::function<void()> UnboxRewardSound;
     static inline std::function<void()> GetRewardSound;
+    // The game's sound effects volume, 0 (off) to 1: what a framework clip plays its sound at.
+    static inline std::function<float()> EffectsVolume;
 
     // A throwing hook is logged; the press goes on.
     static void PlayButton();
     static void PlayUnboxReward();
     static void PlayGetReward();
+    // EffectsVolume's answer within 0 to 1; 0 without the hook or when it throws.
+    static float SoundVolume();
 };
 
 }  // namespace InHouseSDK

@@ -137,9 +137,17 @@ void SuggestPopup::Drop(const SuggestItemModel& item) {
     Hide();
 }
 
+void SuggestPopup::onUpdate() {
+    SDKBasePopup::onUpdate();
+    if (tr::VideoSurface* video = videoGame.get(); video && video->playing())
+        video->setVolume(SAudioHook::SoundVolume());
+}
+
 bool SuggestPopup::PlayVideo(const std::string& file) {
     tr::VideoSurface* video = videoGame.get();
-    if (!video || !video->open(file)) return false;
+    if (!video) return false;
+    video->setVolume(SAudioHook::SoundVolume());
+    if (!video->open(file)) return false;
     video->gameObject().setActive(true);
     video->play(true);
     return true;

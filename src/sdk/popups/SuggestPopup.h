@@ -60,6 +60,8 @@ class SuggestPopup : public SDKBasePopup {
 
   protected:
     void onCreate() override;
+    // The clip's sound follows the game's sound switch while it plays.
+    void onUpdate() override;
 
   private:
     // Marks the game as suggested and hides: its media cannot be shown.

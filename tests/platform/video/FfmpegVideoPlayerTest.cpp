@@ -86,5 +86,32 @@ TEST(FfmpegVideoPlayer, FilesThatAreNoVideoDoNotOpen) {
     fs::remove_all(dir);
 }
 
+TEST(FfmpegVideoPlayer, VideosPastTheLargestSideDoNotOpenAndLargeOnesAreScaledDown) {
+    struct Row {
+        const char* file;
+        bool opens;
+        Size frame;
+    } rows[] = {
+        {"red-4096x16.mp4", true, {1920, 8}},
+        {"red-4112x16.mp4", false, {}},
+        {"red-16x4112.mp4", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        FfmpegVideoPlayer player;
+        EXPECT_EQ(player.open((fs::path(TR_TEST_DATA_DIR) / "video" / row.file).string()), row.opens);
+        EXPECT_EQ(player.size(), row.frame);
+        if (!row.opens) continue;
+        player.play(false);
+        std::shared_ptr<const Picture> frame;
+        ASSERT_TRUE(
+            playUntil(player, [&](std::shared_ptr<const Picture> f) { return (frame = f) != nullptr; }));
+        EXPECT_EQ((Size{frame->w, frame->h}), row.frame);
+        const std::uint8_t* centre = &frame->rgba[(std::size_t(frame->h / 2) * frame->w + frame->w / 2) * 4];
+        EXPECT_GT(centre[0], 200) << "the frame is the clip's red";
+        EXPECT_LT(centre[1], 60);
+    }
+}
+
 }  // namespace
 }  // namespace tr

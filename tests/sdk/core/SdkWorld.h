@@ -104,6 +104,7 @@ class SdkWorld {
     ~SdkWorld() {
         stop();
         SAudioHook::ButtonSound = nullptr;
+        SAudioHook::EffectsVolume = nullptr;
         tr::Log::setEnabled(true);
         std::error_code ignored;
         fs::remove_all(device_, ignored);

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/files/Paths.h"
+#include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/services/SuggestServer.h"
@@ -188,6 +191,49 @@ TEST_F(SuggestPopupTest, TheClipPlaysFromTheDownloadedFileBeforeTheShippedOneAnd
     popup()->OnButtonClose();
     EXPECT_FALSE(popup()->videoGame->playing());
     EXPECT_FALSE(popup()->videoGame->hasFrame());
+}
+
+// A player that only notes the volume it is given, so the sound can be followed without a clip.
+class VolumeNotingPlayer final : public tr::VideoPlayer {
+  public:
+    explicit VolumeNotingPlayer(std::shared_ptr<float> heard) : heard_(std::move(heard)) {}
+    bool open(const std::string&) override { return true; }
+    void play(bool) override { playing_ = true; }
+    void stop() override { playing_ = false; }
+    bool playing() const override { return playing_; }
+    tr::Size size() const override { return {16, 9}; }
+    void setVolume(float volume) override { *heard_ = volume; }
+    std::shared_ptr<const tr::Picture> currentFrame(double) override { return nullptr; }
+
+  private:
+    std::shared_ptr<float> heard_;
+    bool playing_ = false;
+};
+
+TEST_F(SuggestPopupTest, TheClipSoundsAsLoudAsTheGamesEffectsAndFollowsTheirSwitch) {
+    auto heard = std::make_shared<float>(-1.0f);
+    tr::setVideoPlayerFactory([heard] { return std::make_unique<VolumeNotingPlayer>(heard); });
+    float effects = 0.8f;
+    SManager& sdk = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
+    SAudioHook::EffectsVolume = [&effects] {
+        if (effects < 0) throw std::runtime_error("no audio");
+        return effects;
+    };
+    sdk.ShowSuggestPopup();
+    ASSERT_TRUE(shown());
+    EXPECT_FLOAT_EQ(*heard, 0.8f) << "the clip starts at the effects' volume";
+    struct Row {
+        float effects, heard;
+    } rows[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {7.0f, 1.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.effects);
+        effects = row.effects;
+        w.world.step();
+        EXPECT_FLOAT_EQ(*heard, row.heard) << "a throwing hook or one out of range plays silent or full";
+    }
+    SAudioHook::EffectsVolume = nullptr;
+    w.world.step();
+    EXPECT_FLOAT_EQ(*heard, 0.0f) << "without the game's audio the clip is silent";
 }
 
 TEST_F(SuggestPopupTest, PlayOpensTheStoreAndUsesTheGameUpCloseLeavesItOffered) {

@@ -49,6 +49,10 @@ class SSuggestAppTest : public ::testing::Test {
         r["/gif-as.png"] = ok("GIF89a" + std::string(64, '\0'));
         r["/text-as.mp4"] = ok("<html>not a clip</html>");
         r["/empty.png"] = ok("");
+        // A picture's signature padded to the media limit, and one byte past it.
+        const std::string pngSignature("\x89PNG\r\n\x1a\n", 8);
+        r["/at-limit.png"] = ok(pngSignature + std::string(SSuggestApp::kMaxMediaBytes - 8, '\0'));
+        r["/past-limit.png"] = ok(pngSignature + std::string(SSuggestApp::kMaxMediaBytes - 7, '\0'));
         r["/error.png"] = tr::LoopbackServer::reply(500, "Internal Server Error", shippedPng());
         // Promises the whole picture, sends a tenth of it and hangs up.
         std::string png = shippedPng();
@@ -153,6 +157,8 @@ TEST_F(SSuggestAppTest, MediaAreKeptOnlyWholeAndOfTheirKind) {
         {"a gif sent as the picture", {"gifpic", "image", "/gif-as.png"}, false},
         {"a web page sent as the clip", {"page", "video", "/text-as.mp4"}, false},
         {"an empty body", {"empty", "image", "/empty.png"}, false},
+        {"a body of the media limit", {"atlimit", "image", "/at-limit.png"}, true},
+        {"a body past the media limit", {"pastlimit", "image", "/past-limit.png"}, false},
         {"a server error with a body", {"error", "image", "/error.png"}, false},
         {"a body cut off mid-way", {"cut", "image", "/truncated.png"}, false},
         {"no server at all", {"nowhere", "image", "http://127.0.0.1:1/x.png"}, false},
