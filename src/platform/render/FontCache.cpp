@@ -1,18 +1,14 @@
 #include "platform/render/FontCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/assets/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/render/GlyphSource.h"
 #include "platform/render/Utf8.h"
 
 namespace tr {
@@ -23,10 +19,13 @@ constexpr const char* kDefaultBold = "DejaVuSans-Bold.ttf";
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 1024;
 
-using FileBytes = std::vector<char>;
-
 std::uint64_t glyphKey(FontId font, char32_t cp) {
     return (std::uint64_t(font.value) << 32) | cp;
+}
+
+// Code points take 21 bits each.
+std::uint64_t pairKey(FontId font, char32_t left, char32_t right) {
+    return (std::uint64_t(font.value) << 42) ^ (std::uint64_t(left) << 21) ^ right;
 }
 
 bool isFile(const std::filesystem::path& p) {
@@ -35,31 +34,40 @@ bool isFile(const std::filesystem::path& p) {
 }
 
 struct FontFace {
-    TTF_Font* font = nullptr;
+    int face = -1;  // the source's
     FontMetrics metrics;
-    std::shared_ptr<const FileBytes> bytes;  // the face reads from these for as long as it lives
 };
+
+// The inked box of a coverage; empty (w = 0) when nothing is inked.
+struct InkBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+InkBox inkedBox(const GlyphCoverage& c) {
+    int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if (c.alpha[std::size_t(y) * std::size_t(c.w) + std::size_t(x)]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 }  // namespace
 
 struct FontCache::Impl {
+    std::unique_ptr<GlyphSource> source;
     TextureFactory makeTexture;
     std::vector<std::string> dirs;
-    bool ttfReady = false;
-    std::unordered_map<std::string, std::shared_ptr<const FileBytes>> files;
     std::vector<FontFace> faces;  // FontId value - 1
     std::unordered_map<std::string, FontId> byKey;
     std::unordered_set<std::string> reported;
     std::unordered_map<std::uint64_t, GlyphMetrics> metrics;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::unordered_map<std::uint64_t, float> kerns;
     std::size_t rasterised = 0;
-
-    ~Impl() {
-        for (FontFace& face : faces)
-            TTF_CloseFont(face.font);
-        faces.clear();
-        if (ttfReady) TTF_Quit();
-    }
 
     const FontFace* face(FontId id) const {
         if (!id.valid() || id.value > faces.size()) return nullptr;
@@ -77,17 +85,6 @@ struct FontCache::Impl {
         return {};
     }
 
-    std::shared_ptr<const FileBytes> read(const std::string& path) {
-        if (auto it = files.find(path); it != files.end()) return it->second;
-        std::ifstream in(path, std::ios::binary);
-        auto bytes =
-            std::make_shared<FileBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes->clear();
-        std::shared_ptr<const FileBytes> shared = std::move(bytes);
-        files.emplace(path, shared);
-        return shared;
-    }
-
     void reportOnce(const std::string& what) {
         if (reported.insert(what).second) Log::error(what);
     }
@@ -97,7 +94,6 @@ struct FontCache::Impl {
 };
 
 FontId FontCache::Impl::open(const std::string& file, int size, bool bold) {
-    if (!ttfReady) return {};
     bool embolden = false;
     std::string path;
     if (file.empty()) {
@@ -117,26 +113,17 @@ FontId FontCache::Impl::open(const std::string& file, int size, bool bold) {
         reportOnce("font not found: '" + shown + "'; its text is not drawn");
         return {};
     }
-    auto bytes = read(path);
-    if (bytes->empty()) {
-        reportOnce("font file unreadable: '" + path + "'");
+    if (!source) {
+        reportOnce("no font engine for '" + path + "'; its text is not drawn");
         return {};
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-    if (!font) {
-        reportOnce("font '" + path + "' cannot be opened: " + TTF_GetError());
+    std::string error;
+    int opened = source->open(path, size, embolden, error);
+    if (opened < 0) {
+        reportOnce(error.empty() ? "font '" + path + "' cannot be opened" : error);
         return {};
     }
-    if (embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    FontFace face;
-    face.font = font;
-    face.bytes = std::move(bytes);
-    face.metrics.ascent = float(TTF_FontAscent(font));
-    face.metrics.descent = float(-TTF_FontDescent(font));
-    face.metrics.height = float(TTF_FontHeight(font));
-    face.metrics.lineHeight = float(TTF_FontLineSkip(font));
-    faces.push_back(std::move(face));
+    faces.push_back(FontFace{opened, source->metrics(opened)});
     return FontId{std::uint32_t(faces.size())};
 }
 
@@ -144,49 +131,31 @@ Glyph FontCache::Impl::rasterise(const FontFace& face, char32_t cp, const GlyphM
     Glyph glyph;
     glyph.metrics = m;
     ++rasterised;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font, Uint32(cp), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return glyph;  // nothing to show, e.g. a zero-width mark the font renders as empty
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) {
-        reportOnce(std::string("glyph conversion failed: ") + SDL_GetError());
-        return glyph;
-    }
+    GlyphCoverage coverage = source->draw(face.face, cp, m);
+    if (coverage.empty()) return glyph;
     // Only the inked box becomes a texture: blank rows cost fill time on every draw.
-    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-    auto alphaAt = [&](int x, int y) {
-        return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
-    };
-    for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            if (alphaAt(x, y)) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-    if (x1 >= x0) {
-        int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        std::vector<std::uint8_t> pixels(std::size_t(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                std::uint8_t* out = &pixels[(std::size_t(y) * w + x) * 4];
-                out[0] = out[1] = out[2] = 255;
-                out[3] = alphaAt(x0 + x, y0 + y);
-            }
-        // The rendered surface starts at the pen, or at the glyph's left edge when it overhangs.
-        float left = std::min(0.0f, m.minX);
-        glyph.bitmap = Rect{left + float(x0), float(y0), float(w), float(h)};
-        if (makeTexture) glyph.texture = makeTexture(w, h, pixels);
-    }
-    SDL_FreeSurface(rgba);
+    InkBox ink = inkedBox(coverage);
+    if (ink.w == 0) return glyph;
+    std::vector<std::uint8_t> pixels(std::size_t(ink.w) * std::size_t(ink.h) * 4, 255);
+    for (int y = 0; y < ink.h; ++y)
+        for (int x = 0; x < ink.w; ++x)
+            pixels[(std::size_t(y) * std::size_t(ink.w) + std::size_t(x)) * 4 + 3] =
+                coverage.alpha[std::size_t(ink.y + y) * std::size_t(coverage.w) + std::size_t(ink.x + x)];
+    glyph.bitmap =
+        Rect{coverage.left + float(ink.x), coverage.top + float(ink.y), float(ink.w), float(ink.h)};
+    if (makeTexture) glyph.texture = makeTexture(ink.w, ink.h, pixels);
     return glyph;
 }
 
 FontCache::FontCache(TextureFactory makeTexture, std::vector<std::string> searchDirs)
+    : FontCache(defaultGlyphSource(), std::move(makeTexture), std::move(searchDirs)) {}
+
+FontCache::FontCache(std::unique_ptr<GlyphSource> source, TextureFactory makeTexture,
+                     std::vector<std::string> searchDirs)
     : impl_(std::make_unique<Impl>()) {
+    impl_->source = std::move(source);
     impl_->makeTexture = std::move(makeTexture);
     impl_->dirs = std::move(searchDirs);
-    impl_->ttfReady = TTF_Init() == 0;
-    if (!impl_->ttfReady) Log::error(std::string("font engine failed to start: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() = default;
@@ -222,12 +191,7 @@ GlyphMetrics FontCache::glyphMetrics(FontId font, char32_t cp) {
     if (!face) return {};
     auto key = glyphKey(font, cp);
     if (auto it = impl_->metrics.find(key); it != impl_->metrics.end()) return it->second;
-    GlyphMetrics m;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face->font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) == 0) {
-        m = GlyphMetrics{float(advance), float(minx), float(maxx), float(miny), float(maxy), true};
-        m.provided = TTF_GlyphIsProvided32(face->font, Uint32(cp)) != 0;
-    }
+    GlyphMetrics m = impl_->source->glyphMetrics(face->face, cp);
     impl_->metrics.emplace(key, m);
     return m;
 }
@@ -244,7 +208,11 @@ const Glyph* FontCache::glyph(FontId font, char32_t cp) {
 float FontCache::kerning(FontId font, char32_t left, char32_t right) {
     const FontFace* face = impl_->face(font);
     if (!face) return 0;
-    return float(TTF_GetFontKerningSizeGlyphs32(face->font, Uint32(left), Uint32(right)));
+    auto key = pairKey(font, left, right);
+    if (auto it = impl_->kerns.find(key); it != impl_->kerns.end()) return it->second;
+    float k = impl_->source->kerning(face->face, left, right);
+    impl_->kerns.emplace(key, k);
+    return k;
 }
 
 TextMetrics FontCache::measure(FontId font, std::string_view utf8) {

@@ -1,6 +1,7 @@
 #pragma once
-// Fonts by (file, pixel size, bold) and their glyphs, each rasterised once into a white texture that
-// drawing tints. Metrics are in pixels at the font's size: a text layout is built from them.
+// Fonts by (file, pixel size, bold) and their glyphs, each drawn once by the glyph source into a
+// white texture that drawing tints. Metrics are in pixels at the font's size: a text layout is built
+// from them. The cache finds the files and keeps what the source answered; it knows no font engine.
 
 #include <cstddef>
 #include <functional>
@@ -11,25 +12,13 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/FontId.h"
+#include "platform/render/FontMetrics.h"
 #include "platform/render/Size.h"
 #include "platform/render/TextureId.h"
 
 namespace tr {
 
-// Vertical metrics of a font; descent is the (positive) distance below the baseline.
-struct FontMetrics {
-    float ascent = 0;
-    float descent = 0;
-    float height = 0;      // ascent + descent: the line box a glyph bitmap spans
-    float lineHeight = 0;  // baseline-to-baseline distance the font recommends
-};
-
-// One code point's metrics. Bearings and extents are from the pen position on the baseline, y up.
-struct GlyphMetrics {
-    float advance = 0;
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool provided = false;  // false: the font has no such glyph and draws its "missing" box
-};
+class GlyphSource;
 
 // A rasterised glyph. `bitmap` places its texture relative to the pen at the top of the line box
 // (x right, y down); a blank glyph (a space) has no texture and an empty bitmap.
@@ -49,7 +38,11 @@ class FontCache {
     // Makes a texture from tightly packed RGBA bytes (w * h * 4). Without one, fonts still measure.
     using TextureFactory = std::function<TextureId(int w, int h, const std::vector<std::uint8_t>& rgba)>;
 
+    // Measures and draws with the target's own font engine (defaultGlyphSource()).
     explicit FontCache(TextureFactory makeTexture = {},
+                       std::vector<std::string> searchDirs = defaultSearchDirs());
+    // Without a source no font opens (logged), and text measures as zero.
+    explicit FontCache(std::unique_ptr<GlyphSource> source, TextureFactory makeTexture = {},
                        std::vector<std::string> searchDirs = defaultSearchDirs());
     ~FontCache();
     FontCache(const FontCache&) = delete;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/QuadMesh.h"
+#include "platform/render/SdlGlyphSource.h"
 #include "platform/render/TextureCache.h"
 
 namespace tr {
@@ -132,6 +133,7 @@ struct SdlRenderer::Impl {
         textureCache = std::make_unique<TextureCache>(
             [this](const std::string& file) { return loadFile(file); }, assetsDir);
         fontCache = std::make_unique<FontCache>(
+            std::make_unique<SdlGlyphSource>(),
             [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); },
             FontCache::defaultSearchDirs(assetsDir));
     }

@@ -17,6 +17,7 @@
 #include "platform/render/PngReader.h"
 #include "platform/render/QuadMesh.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/WebGlyphSource.h"
 
 namespace tr {
 namespace {
@@ -164,6 +165,7 @@ struct WebGlRenderer::Impl {
         textureCache = std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); },
                                                       Assets::defaultRoot().string());
         fontCache = std::make_unique<FontCache>(
+            std::make_unique<WebGlyphSource>(),
             [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); });
         return true;
     }
