@@ -1,8 +1,13 @@
 #include "game/MirrorText.h"
 
+#include <string>
+
 #include "platform/engine/Engine.h"
 
 namespace tap_race {
+namespace {
+const std::string kNothing;
+}
 
 void MirrorText::onCreate() {
     hook_ = engine().addPhaseHook(tr::Engine::Phase::LateUpdate, [this] { Follow(); });
@@ -17,11 +22,11 @@ void MirrorText::Follow() {
     tr::Text* copy = getComponent<tr::Text>();
     if (!copy || !gameObject().activeInHierarchy()) return;
     tr::Text* original = source.get();
-    if (!original || !original->gameObject().activeInHierarchy()) {
-        copy->setText("");
-        return;
-    }
-    copy->setText(original->text());
+    const std::string& wanted =
+        original && original->gameObject().activeInHierarchy() ? original->text() : kNothing;
+    // Compared first, so a steady frame copies nothing.
+    if (copy->text() != wanted) copy->setText(wanted);
+    if (!original || wanted.empty()) return;
     copy->setColor(original->color());
     gameObject().rect().setLocalScale(original->rect().localScale());
 }

@@ -124,7 +124,13 @@ void ExpectReadFromBothEnds(GameWorld& world, bool twoSided, const std::string& 
     for (const MiddleText& text : MiddleTexts(world)) {
         ASSERT_NE(text.upright, nullptr);
         ASSERT_NE(text.turned, nullptr);
-        if (!text.upright->gameObject().activeInHierarchy()) continue;
+        if (!text.upright->gameObject().activeInHierarchy()) {
+            // A copy never outlives what it copies ("GO!" once it has faded).
+            if (text.turned->gameObject().activeInHierarchy()) {
+                EXPECT_EQ(text.turned->text(), "");
+            }
+            continue;
+        }
         const std::string& name = text.upright->gameObject().name();
         ++shown;
         EXPECT_EQ(FacingOf(text.upright->gameObject()), Facing::Bottom) << name;
