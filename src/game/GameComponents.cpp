@@ -39,8 +39,9 @@ void registerGameComponents(tr::ComponentRegistry& registry) {
     registry.add<WideRect>("WideRect");
     registry.add<TwoSided>("TwoSided");
     registry.add<MirrorText>("MirrorText");
-    registry.add<ZoneKeyTap>(
-        "ZoneKeyTap", [](tr::ComponentInfo<ZoneKeyTap>& i) { i.property("key", &tr::KeyTap::setKey); });
+    registry.add<ZoneKeyTap>("ZoneKeyTap", [](tr::ComponentInfo<ZoneKeyTap>& i) {
+        i.property("key", &tr::KeyTap::setKey).property("wideKey", &ZoneKeyTap::setWideKey);
+    });
 
     registry.add<UserScore>("UserScore");
     registry.add<PopupOver>("PopupOver");

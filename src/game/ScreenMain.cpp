@@ -11,6 +11,7 @@
 #include "game/TweenTag.h"
 #include "game/TwoSided.h"
 #include "game/WideRect.h"
+#include "game/ZoneKeyTap.h"
 #include "platform/tween/TweenTargets.h"
 #include "ui/UIManager.h"
 
@@ -79,6 +80,8 @@ void ScreenMain::ApplyBoardLayout() {
     laidOutWide = wide;
     for (WideRect* rect : gameObject().getComponentsInChildren<WideRect>(true))
         rect->Apply(wide);
+    for (ZoneKeyTap* key : gameObject().getComponentsInChildren<ZoneKeyTap>(true))
+        key->Apply(wide);
     twoSided = AnyZoneFacesTop();
     if (tr::GameObject* middle = gMiddle.get())
         for (TwoSided* piece : middle->getComponentsInChildren<TwoSided>(true))

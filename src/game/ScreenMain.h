@@ -58,8 +58,8 @@ class ScreenMain : public BaseScreen {
     // The highest count among the zones of the current layout; 0 without a layout or zones.
     int TopScore() const;
 
-    // Lays the board out for the screen's shape: every zone in its wide or tall place, the middle
-    // texts where the zones meet, and two-sided while a zone of the layout faces the top. Runs at
+    // Lays the board out for the screen's shape: every zone in its wide or tall place with its key, the
+    // middle texts where the zones meet, and two-sided while a zone of the layout faces the top. Runs at
     // every Show and again whenever the screen turns.
     void ApplyBoardLayout();
     // Side by side and upright on a screen wider than it is tall.

@@ -193,6 +193,33 @@ TEST(Board, TheMiddleSitsWhereTheZonesMeet) {
     }
 }
 
+TEST(Board, OnAWideScreenTheKeysRunAcrossTheKeyboardInTheZonesOrder) {
+    struct Case {
+        Size size;
+        int players;
+        std::vector<std::string> keys;  // zone A's first
+    } cases[] = {
+        {{540, 960}, 3, {"q", "p", "z"}},
+        {{540, 960}, 4, {"q", "p", "z", "m"}},
+        {{1280, 720}, 2, {"q", "p"}},
+        {{1280, 720}, 3, {"q", "b", "p"}},
+        {{1920, 1080}, 4, {"q", "z", "m", "p"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Label(c.size, c.players));
+        GameWorld world({}, c.size.width, c.size.height);
+        world.startMatch(c.players, 15);
+        world.runTo(4.0);
+        for (size_t id = 0; id < c.keys.size(); ++id)
+            for (size_t n = 0; n <= id; ++n) {
+                world.ui.input().pressKey(c.keys[id]);
+                world.step(4);
+            }
+        for (int id = 0; id < c.players; ++id)
+            EXPECT_EQ(world.score(id), id + 1) << "zone " << id << ", key " << c.keys[size_t(id)];
+    }
+}
+
 TEST(Board, TurningTheScreenInAMatchMovesTheZonesAndKeepsTheCounts) {
     GameWorld world({}, 540, 960);
     world.startMatch(4, 30);
