@@ -2,7 +2,6 @@
 // button, search, and run a command that opens the daily reward popup.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,9 +20,7 @@ using nlohmann::json;
 
 class ConsoleProgram : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("tr-console-program-" + std::to_string(::getpid()));
-    ConsoleProgram() { fs::create_directories(dir); }
-    ~ConsoleProgram() override { fs::remove_all(dir); }
+    tr::TempDir dir{"tr-console-program"};
 
     int run(const std::string& name, const std::string& script) {
         fs::path file = dir / (name + ".txt");

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "platform/prefs/SqlitePrefs.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -26,17 +27,8 @@ struct Outcome {
 // Runs the real program, as a player or a test script would.
 class Program : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("tr-program-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    tr::TempDir dir{"tr-program"};
     int scripts = 0;
-    Program() {
-        // A killed run of an earlier process with the same id may have left its files here.
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-        fs::create_directories(dir);
-    }
-    ~Program() override { fs::remove_all(dir); }
 
     // PREFIX runs in the shell first (limits for the program).
     Outcome run(const std::string& args, const std::string& prefix = "") {

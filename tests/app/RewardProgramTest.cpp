@@ -12,7 +12,8 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -20,14 +21,12 @@ namespace fs = std::filesystem;
 
 class RewardProgram : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("tr-reward-program-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    tr::TempDir dir{"tr-reward-program"};
     RewardProgram() {
         fs::create_directories(dir / "data");
         // No ad fills: nothing covers the popup.
         std::ofstream(dir / "data" / "ads-sim.json") << R"({"fillRate": 0})";
     }
-    ~RewardProgram() override { fs::remove_all(dir); }
 
     // Runs the script; its dumps are read back by name.
     std::string run(const std::string& args, const std::string& lines) {

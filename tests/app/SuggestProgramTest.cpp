@@ -17,6 +17,7 @@
 
 #include "platform/net/LoopbackServer.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -49,15 +50,11 @@ const json* findNode(const json& dump, const std::string& name) {
 
 class SuggestProgram : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("tr-suggest-program-" + std::to_string(::getpid()));
+    tr::TempDir dir{"tr-suggest-program"};
     tr::LoopbackServer server{&serve};
     int scripts = 0;
 
-    SuggestProgram() {
-        setenv("no_proxy", "127.0.0.1,localhost", 1);
-        fs::create_directories(dir);
-    }
-    ~SuggestProgram() override { fs::remove_all(dir); }
+    SuggestProgram() { setenv("no_proxy", "127.0.0.1,localhost", 1); }
 
     std::string run(const std::string& script, int& code) {
         fs::path file = dir / ("script" + std::to_string(scripts++) + ".txt");

@@ -21,6 +21,7 @@
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "ui/UIScaleButton.h"
+#include "TempDir.h"
 
 namespace tap_race {
 namespace {
@@ -99,19 +100,12 @@ struct AudioRun {
 
 // A folder of empty stand-in clip files, removed afterwards.
 struct ClipFolder {
-    explicit ClipFolder(const std::vector<std::string>& names)
-        : path(std::filesystem::temp_directory_path() /
-               ("tap-race-clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    explicit ClipFolder(const std::vector<std::string>& names) {
         std::filesystem::create_directories(path / "Audios");
         for (const std::string& n : names)
             std::ofstream(path / "Audios" / (n + ".wav"));
     }
-    ~ClipFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
+    tr::TempDir path{"tr-clips"};
 };
 
 TEST(AudioManagerClips, EachEffectHasItsClipAndTheRewardBoxNone) {

@@ -11,6 +11,7 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SdlRenderer.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 class MovedAssets : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tr-moved-assets-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Textures");
         fs::create_directories(dir / "Fonts");
         fs::create_directories(dir / "Audios");
@@ -30,11 +30,8 @@ class MovedAssets : public ::testing::Test {
         fs::copy_file(fs::path(TR_FONT_DIR) / "DejaVuSans.ttf", dir / "Fonts/OnlyHere.ttf");
         fs::copy_file(fs::path(TR_ASSETS_SOURCE_DIR) / "Audios/music_1.mp3", dir / "Audios/only_here.mp3");
     }
-    void TearDown() override {
-        ::unsetenv("TR_ASSETS");
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    void TearDown() override { ::unsetenv("TR_ASSETS"); }
+    TempDir dir{"tr-moved-assets"};
 };
 
 TEST_F(MovedAssets, PicturesFontsAndSoundsAllComeFromTheFolderTrAssetsNames) {
@@ -48,9 +45,9 @@ TEST_F(MovedAssets, PicturesFontsAndSoundsAllComeFromTheFolderTrAssetsNames) {
         {"sound", [](Renderer&, Audio& a) { return a.loadClip("Audios/only_here").valid(); }},
     };
     for (bool moved : {false, true}) {
-        if (moved) ::setenv("TR_ASSETS", dir.c_str(), 1);
+        if (moved) ::setenv("TR_ASSETS", dir.path().c_str(), 1);
         Engine engine;
-        EXPECT_EQ(engine.assets().root() == dir, moved);
+        EXPECT_EQ(engine.assets().root() == dir.path(), moved);
         auto renderer = createHeadlessRenderer(32, 32);
         ASSERT_NE(renderer, nullptr);
         RecordingAudio audio;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/engine/Engine.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -65,15 +66,13 @@ protected:
         engine.components().add<Zone>("Zone");
         engine.components().add<Board>("Board");
     }
-    ~TemplateFixture() override { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const std::string& json) {
         std::ofstream(dir / "Prefabs" / (name + ".json")) << json;
     }
     TemplateResult make(const std::string& name) { return templates.instantiate("Prefabs/" + name); }
 
     Engine engine;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tr-templates-" + std::to_string(::getpid()));
+    TempDir dir{"tr-templates"};
     Assets assets{dir};
     Templates templates{engine.scene(), engine.components(), assets};
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 
 #include "platform/audio/MixerAudio.h"
 #include "platform/engine/Log.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -47,16 +47,12 @@ class Mixer : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = fs::temp_directory_path() / ("tr-audio-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Sounds");
         writeSine(dir / "Sounds" / "beep.wav", 250);
         std::ofstream(dir / "Sounds" / "broken.wav") << "RIFF nonsense";
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        unsetenv("SDL_AUDIODRIVER");
-    }
-    fs::path dir;
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    TempDir dir{"tr-audio"};
 };
 
 TEST_F(Mixer, PlaysPausesAndStopsAClipOnTheDummyDevice) {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -29,7 +28,6 @@ std::string readAll(const fs::path& file) {
 class LogTest : public ::testing::Test {
   protected:
     LogTest() {
-        fs::create_directories(dir);
         sink = Log::addSink([this](LogLevel, const std::string& line) { heard.push_back(line); });
     }
     ~LogTest() override {
@@ -37,11 +35,9 @@ class LogTest : public ::testing::Test {
         Log::closeFile();
         Log::setEnabled(true);
         Log::setEcho(false);
-        fs::remove_all(dir);
     }
 
-    fs::path dir = fs::temp_directory_path() / ("tr-log-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir dir{"tr-log"};
     std::vector<std::string> heard;
     int sink = 0;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 
 class TempFolder : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tr-paths-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
+    TempDir root_{"tr-paths"};
 };
 
 using SafeJoin = TempFolder;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -128,16 +129,14 @@ TEST_F(CurlHttpTest, FollowsAtMostFiveRedirects) {
 }
 
 TEST_F(CurlHttpTest, RefusesSchemesOtherThanHttp) {
-    char pattern[] = "/tmp/tr-http-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path file = fs::path(pattern) / "secret.txt";
+    TempDir dir{"tr-http"};
+    fs::path file = dir / "secret.txt";
     std::ofstream(file) << "local file";
 
     CurlHttp http(queue_);
     std::optional<HttpResponse> answer;
     http.get("file://" + file.string(), kLongTimeout, [&](const HttpResponse& r) { answer = r; });
     ASSERT_TRUE(drainUntil(queue_, [&] { return answer.has_value(); }));
-    fs::remove_all(pattern);
     EXPECT_FALSE(answer->ok);
     EXPECT_EQ(answer->body, "");
     EXPECT_NE(answer->error, "");

@@ -11,6 +11,7 @@
 
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/StoredPrefs.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -98,11 +99,6 @@ const Case kCases[] = {
 
 class PrefsBackends : public testing::TestWithParam<Backend> {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tr-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
     void TearDown() override { testing_prefs::forgetStoredPrefs(folder_); }
 
     std::unique_ptr<Prefs> open() {
@@ -115,7 +111,7 @@ class PrefsBackends : public testing::TestWithParam<Backend> {
         return testing_prefs::openStoredPrefs(folder_);
     }
 
-    fs::path folder_;
+    TempDir folder_{"tr-prefs"};
 };
 
 TEST_P(PrefsBackends, ReadsEachTypeBackAndOtherTypesAsTheDefault) {

@@ -19,6 +19,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/files/SqliteStore.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -51,13 +52,6 @@ class LoggedErrors {
 
 class SqlitePrefsTest : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tr-sqlite-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path file() const { return folder_ / kPrefsFileName; }
     std::vector<fs::path> damagedFiles() const {
         std::vector<fs::path> found;
@@ -68,7 +62,7 @@ class SqlitePrefsTest : public testing::Test {
         return found;
     }
 
-    fs::path folder_;
+    TempDir folder_{"tr-sqlite-prefs"};
 };
 
 TEST_F(SqlitePrefsTest, AKilledProcessLosesNothingItSet) {

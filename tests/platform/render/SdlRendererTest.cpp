@@ -1,11 +1,11 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 
 #include "HeadlessFrame.h"
 #include "platform/render/Quad.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -161,13 +161,7 @@ TEST_F(Drawing, MissingTextureIsLoggedOnceAndDrawsNothing) {
 
 class Screenshots : public HeadlessFrame {
   protected:
-    void SetUp() override {
-        HeadlessFrame::SetUp();
-        dir = fs::temp_directory_path() / ("tr-render-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    TempDir dir{"tr-render"};
 };
 
 TEST_F(Screenshots, PngReadsBackWithTheFrameSizeAndPixels) {

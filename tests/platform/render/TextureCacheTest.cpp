@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
 #include "HeadlessFrame.h"
 #include "platform/render/TextureCache.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -15,12 +15,10 @@ namespace fs = std::filesystem;
 class Pictures : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tr-textures-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Sprites");
         std::ofstream(dir / "Sprites" / "Icon.png") << "not really a picture";
         std::ofstream(dir / "Sprites" / "Photo.jpg") << "x";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     TextureCache cache() {
         return TextureCache(
@@ -31,7 +29,7 @@ class Pictures : public ::testing::Test {
             dir.string());
     }
 
-    fs::path dir;
+    TempDir dir{"tr-textures"};
     std::vector<std::string> loads;
 };
 

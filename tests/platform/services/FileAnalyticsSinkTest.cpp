@@ -14,6 +14,7 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/FileAnalyticsSink.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -21,16 +22,6 @@ namespace {
 // A sink over a fresh folder of its own, with a queue the test drains by hand.
 class FileSink : public ::testing::Test {
   protected:
-    FileSink()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("tap-race-analytics-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        std::filesystem::remove_all(folder);
-    }
-    ~FileSink() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     std::string content() {
         std::ifstream in(folder / "events.jsonl", std::ios::binary);
         std::stringstream all;
@@ -38,7 +29,8 @@ class FileSink : public ::testing::Test {
         return all.str();
     }
 
-    std::filesystem::path folder;
+    TempDir root{"tr-analytics"};
+    std::filesystem::path folder = root / "analytics";  // made by the sink
     MainThreadQueue queue;
 };
 

@@ -5,9 +5,7 @@
 #include "platform/services/FileNotifications.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "platform/files/Paths.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -34,16 +33,9 @@ std::string readAll(const fs::path& file) {
 
 class FileNotificationsTest : public ::testing::Test {
   protected:
-    FileNotificationsTest() {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("tr-reminders-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir);
-    }
     ~FileNotificationsTest() override {
         ui.reset();
         engine.reset();
-        fs::remove_all(dir);
     }
     // One app start on the same data folder.
     FileNotifications& start() {
@@ -86,7 +78,7 @@ class FileNotificationsTest : public ::testing::Test {
         return {id, "inhousesdk_notify_tap_race", std::move(title), "Who won last time?", "icon_2", due};
     }
 
-    fs::path dir;
+    TempDir dir{"tr-reminders"};
     std::optional<Engine> engine;
     std::optional<UiSystem> ui;
 };

@@ -5,7 +5,6 @@
 #include "platform/services/SqliteGamesService.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -38,16 +38,6 @@ std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/tr-games-XXXXXX";
-        path = mkdtemp(pattern) ? fs::path(pattern) : fs::path();
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // One start of the app: an engine over `folder`, with the UI toolkit and the games service.
 struct Start {
@@ -114,13 +104,13 @@ struct Start {
 
 class SqliteGamesServiceTest : public testing::Test {
   protected:
-    TempFolder folder;
-    fs::path file() const { return folder.path / kLeaderboardsFileName; }
+    TempDir folder{"tr-games"};
+    fs::path file() const { return folder.path() / kLeaderboardsFileName; }
 };
 
 TEST_F(SqliteGamesServiceTest, FirstSignInAsksForANameAndTheNextStartSignsInSilently) {
     {
-        Start first(folder.path);
+        Start first(folder.path());
         auto answer = first.signIn();
         first.step(2);
         EXPECT_FALSE(answer().has_value());
@@ -133,7 +123,7 @@ TEST_F(SqliteGamesServiceTest, FirstSignInAsksForANameAndTheNextStartSignsInSile
         EXPECT_EQ(first.service->localPlayerName(), std::optional<std::string>("Ana"));
         EXPECT_FALSE(first.visible(Service::kSignInRoot));
     }
-    Start second(folder.path);
+    Start second(folder.path());
     EXPECT_FALSE(second.service->authenticated());  // not until asked
     auto answer = second.signIn();
     EXPECT_FALSE(answer().has_value()) << "completions never run inside the call";
@@ -147,7 +137,7 @@ TEST_F(SqliteGamesServiceTest, CancelOrBackKeyFailsTheSignInAndRemembersNobody) 
     for (bool byBackKey : {false, true}) {
         SCOPED_TRACE(byBackKey ? "back key" : "cancel button");
         {
-            Start start(folder.path);
+            Start start(folder.path());
             auto answer = start.signIn();
             auto second = start.signIn();  // a second request waits on the same overlay
             start.step();
@@ -160,7 +150,7 @@ TEST_F(SqliteGamesServiceTest, CancelOrBackKeyFailsTheSignInAndRemembersNobody) 
             EXPECT_FALSE(start.service->authenticated());
             EXPECT_FALSE(start.visible(Service::kSignInRoot));
         }
-        Start next(folder.path);
+        Start next(folder.path());
         next.signIn();
         next.step();
         EXPECT_TRUE(next.visible(Service::kSignInRoot)) << "nobody was remembered";
@@ -168,7 +158,7 @@ TEST_F(SqliteGamesServiceTest, CancelOrBackKeyFailsTheSignInAndRemembersNobody) 
 }
 
 TEST_F(SqliteGamesServiceTest, ABlankNameKeepsTheOverlayOpenWithAHint) {
-    Start start(folder.path);
+    Start start(folder.path());
     auto answer = start.signIn();
     start.step();
     start.typeName("   ");
@@ -179,7 +169,7 @@ TEST_F(SqliteGamesServiceTest, ABlankNameKeepsTheOverlayOpenWithAHint) {
 }
 
 TEST_F(SqliteGamesServiceTest, SignInBeforeActivationFails) {
-    Start start(folder.path);
+    Start start(folder.path());
     std::optional<bool> answer;
     start.service->authenticate([&](bool ok) { answer = ok; });
     start.step();
@@ -190,7 +180,7 @@ TEST_F(SqliteGamesServiceTest, SignInBeforeActivationFails) {
 TEST_F(SqliteGamesServiceTest, TheBestScoreOfEachPlayerIsKeptAndRanked) {
     {
         // Other players on this install, from earlier sign-ins.
-        auto db = LeaderboardDb::open(folder.path);
+        auto db = LeaderboardDb::open(folder.path());
         ASSERT_TRUE(db->persistent());
         EXPECT_TRUE(db->reportScore("Bo", "b30", 50, 1));
         EXPECT_TRUE(db->reportScore("Bo", "b30", 20, 2));  // worse: ignored
@@ -199,7 +189,7 @@ TEST_F(SqliteGamesServiceTest, TheBestScoreOfEachPlayerIsKeptAndRanked) {
         EXPECT_TRUE(db->reportScore("Cy", "b15", 5, 5));
         EXPECT_TRUE(db->rememberPlayer("Ana"));
     }
-    Start start(folder.path);
+    Start start(folder.path());
     auto answer = start.signIn();
     start.step();
     ASSERT_EQ(answer(), std::optional<bool>(true));
@@ -240,7 +230,7 @@ TEST_F(SqliteGamesServiceTest, TheBestScoreOfEachPlayerIsKeptAndRanked) {
 }
 
 TEST_F(SqliteGamesServiceTest, ScoresWhileSignedOutOrToUnusableBoardsAreRefused) {
-    Start start(folder.path);
+    Start start(folder.path());
     std::vector<bool> answers;
     auto note = [&](bool ok) { answers.push_back(ok); };
     start.service->reportScore("b30", 10, note);  // nobody signed in
@@ -254,19 +244,19 @@ TEST_F(SqliteGamesServiceTest, ScoresWhileSignedOutOrToUnusableBoardsAreRefused)
         start.service->reportScore(bad, 10, note);
     start.step();
     EXPECT_EQ(answers, std::vector<bool>(4, false));
-    EXPECT_TRUE(LeaderboardDb::open(folder.path)->boards().empty());
+    EXPECT_TRUE(LeaderboardDb::open(folder.path())->boards().empty());
 }
 
 TEST_F(SqliteGamesServiceTest, TheLeaderboardListsTheTopAndHighlightsThePlayer) {
     {
-        auto db = LeaderboardDb::open(folder.path);
+        auto db = LeaderboardDb::open(folder.path());
         for (int i = 1; i <= 12; ++i)
             db->reportScore("P" + std::to_string(i), "b30", 100 + i, i);
         db->reportScore("Ana", "b30", 102, 20);
         db->reportScore("Ana", "b15", 7, 30);  // her latest best: the screen opens on b15
         db->rememberPlayer("Ana");
     }
-    Start start(folder.path);
+    Start start(folder.path());
     start.signIn();
     start.step();
     start.service->showLeaderboards({"b15", "b30", "b15", ""});
@@ -302,7 +292,7 @@ TEST_F(SqliteGamesServiceTest, TheLeaderboardListsTheTopAndHighlightsThePlayer) 
 }
 
 TEST_F(SqliteGamesServiceTest, TheBackKeyClosesOnlyTheTopScreen) {
-    Start start(folder.path);
+    Start start(folder.path());
     start.service->showLeaderboards({"b30"});
     start.signIn();  // the sign-in overlay opens above the board
     start.step();
@@ -321,13 +311,13 @@ TEST_F(SqliteGamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
         return bytes;
     };
     auto cutShort = [&] {
-        TempFolder other;
+        TempDir other{"tr-games"};
         {
-            auto db = LeaderboardDb::open(other.path);
+            auto db = LeaderboardDb::open(other.path());
             for (int i = 0; i < 200; ++i)
                 db->reportScore("P" + std::to_string(i), "board", i, i);
         }
-        std::string bytes = slurp(other.path / kLeaderboardsFileName);
+        std::string bytes = slurp(other.path() / kLeaderboardsFileName);
         return bytes.substr(0, bytes.size() / 2);
     };
     const std::vector<std::pair<const char*, std::string>> cases = {
@@ -337,15 +327,15 @@ TEST_F(SqliteGamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        TempFolder here;
-        std::ofstream(here.path / kLeaderboardsFileName, std::ios::binary) << bytes;
+        TempDir here{"tr-games"};
+        std::ofstream(here.path() / kLeaderboardsFileName, std::ios::binary) << bytes;
 
         std::vector<std::string> errors;
         int sink = Log::addSink([&](LogLevel level, const std::string& line) {
             if (level == LogLevel::Error) errors.push_back(line);
         });
         {
-            Start start(here.path);
+            Start start(here.path());
             auto answer = start.signIn();
             start.step();
             start.typeName("Ana");
@@ -357,7 +347,7 @@ TEST_F(SqliteGamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
         Log::removeSink(sink);
 
         std::vector<fs::path> aside;
-        for (const auto& entry : fs::directory_iterator(here.path))
+        for (const auto& entry : fs::directory_iterator(here.path()))
             if (entry.path().filename().string().find(".damaged-") != std::string::npos)
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
@@ -366,7 +356,7 @@ TEST_F(SqliteGamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
         EXPECT_NE(errors[0].find("moved aside"), std::string::npos) << errors[0];
 
         // The fresh file holds what this run did.
-        auto db = LeaderboardDb::open(here.path);
+        auto db = LeaderboardDb::open(here.path());
         EXPECT_EQ(db->signedInPlayer(), std::optional<std::string>("Ana"));
         LeaderboardQuery query;
         query.boardId = "b30";

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "TempDir.h"
+
 namespace tr {
 namespace {
 
@@ -63,8 +65,7 @@ TEST(FfmpegVideoPlayer, WithoutLoopingItEndsAfterTheLastFrame) {
 }
 
 TEST(FfmpegVideoPlayer, FilesThatAreNoVideoDoNotOpen) {
-    fs::path dir = fs::temp_directory_path() / ("tr-video-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir dir{"tr-video"};
     struct Row {
         const char* name;
         std::string bytes;
@@ -83,7 +84,6 @@ TEST(FfmpegVideoPlayer, FilesThatAreNoVideoDoNotOpen) {
     }
     FfmpegVideoPlayer player;
     EXPECT_FALSE(player.open((dir / "missing.mp4").string()));
-    fs::remove_all(dir);
 }
 
 TEST(FfmpegVideoPlayer, VideosPastTheLargestSideDoNotOpenAndLargeOnesAreScaledDown) {

@@ -4,7 +4,6 @@
 #include "sdk/core/CipherSettings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/core/AES.h"
+#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {
@@ -26,8 +26,6 @@ const std::string kKeyString = "S0S1S2S3S4S5S6S7";
 class CipherSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tr-cipher-settings-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         wasEnabled_ = tr::Log::enabled();
         tr::Log::setEnabled(true);
         sink_ = tr::Log::addSink([this](tr::LogLevel level, const std::string& line) {
@@ -37,7 +35,6 @@ class CipherSettingsTest : public ::testing::Test {
     void TearDown() override {
         tr::Log::removeSink(sink_);
         tr::Log::setEnabled(wasEnabled_);
-        fs::remove_all(dir_);
     }
 
     fs::path write(const std::string& text) {
@@ -57,7 +54,7 @@ class CipherSettingsTest : public ::testing::Test {
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 
-    fs::path dir_;
+    tr::TempDir dir_{"tr-cipher-settings"};
     bool wasEnabled_ = true;
     int sink_ = 0;
     std::vector<std::string> errors_;

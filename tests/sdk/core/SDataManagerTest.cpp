@@ -5,9 +5,7 @@
 #include "sdk/core/SDataManager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "sdk/core/LogCapture.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataSettings.h"
+#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {
@@ -84,17 +83,7 @@ std::string ids(const std::vector<SuggestItemModel>& items) {
 
 class SDataManagerTest : public ::testing::Test {
   protected:
-    SDataManagerTest() {
-        static std::atomic<int> counter{0};
-        device_ = fs::temp_directory_path() /
-                  ("tr-sdk-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(data());
-    }
-    ~SDataManagerTest() override {
-        engine_.reset();
-        std::error_code ignored;
-        fs::remove_all(device_, ignored);
-    }
+    SDataManagerTest() { fs::create_directories(data()); }
 
     fs::path data() const { return device_ / "data"; }
     fs::path remoteFile() const { return data() / kRemoteName; }
@@ -131,7 +120,7 @@ class SDataManagerTest : public ::testing::Test {
 
     tr::Prefs& prefs() { return engine_->prefs(); }
 
-    fs::path device_;
+    tr::TempDir device_{"tr-sdk-data"};
     std::optional<fs::path> assets_;
     std::optional<tr::Engine> engine_;
 };

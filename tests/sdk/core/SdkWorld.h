@@ -5,9 +5,7 @@
 // go to one journal, in order. Touches are made on nodes by path, in screen pixels.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,6 +28,7 @@
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/core/SManager.h"
+#include "TempDir.h"
 
 namespace InHouseSDK::test {
 
@@ -92,12 +91,6 @@ struct Config {
 class SdkWorld {
   public:
     SdkWorld() {
-        static std::atomic<int> counter{0};
-        device_ = fs::temp_directory_path() /
-                  ("tr-sdk-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        // A killed run of an earlier process with the same id may have left its files here.
-        std::error_code ignored;
-        fs::remove_all(device_, ignored);
         fs::create_directories(data());
         journal().clear();
     }
@@ -106,8 +99,6 @@ class SdkWorld {
         SAudioHook::ButtonSound = nullptr;
         SAudioHook::EffectsVolume = nullptr;
         tr::Log::setEnabled(true);
-        std::error_code ignored;
-        fs::remove_all(device_, ignored);
     }
     SdkWorld(const SdkWorld&) = delete;
     SdkWorld& operator=(const SdkWorld&) = delete;
@@ -222,7 +213,7 @@ class SdkWorld {
     std::optional<tr::UiSystem> ui;
 
   private:
-    fs::path device_;
+    tr::TempDir device_{"tr-sdk-ui"};
     std::optional<fs::path> assets_;
 };
 

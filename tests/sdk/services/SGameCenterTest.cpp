@@ -25,6 +25,7 @@
 #include "platform/services/SqliteGamesService.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/core/model/GameCenterModel.h"
+#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {
@@ -84,9 +85,6 @@ class FakeGamesService : public tr::GamesService {
 class SGameCenterTest : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tr-gamecenter-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         engine.setPaths(std::make_unique<tr::Paths>(folder, folder / "cache"));
         tr::installDesktopServices(engine);
         BusLog::kinds().clear();
@@ -104,7 +102,6 @@ class SGameCenterTest : public testing::Test {
     }
     void TearDown() override {
         SLogger::OnLog().Unsubscribe(logId);
-        fs::remove_all(folder);
     }
 
     void step(int frames = 1) {
@@ -148,7 +145,7 @@ class SGameCenterTest : public testing::Test {
         return n;
     }
 
-    fs::path folder;
+    tr::TempDir folder{"tr-gamecenter"};
     tr::Engine engine;
     tr::UiSystem ui{engine};
     SGameCenter* center = nullptr;
