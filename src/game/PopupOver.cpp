@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/layout/StackLayout.h"
 #include "game/AnalyticsLabel.h"
 #include "game/Area.h"
 #include "game/AudioManager.h"
@@ -80,12 +81,14 @@ void PopupOver::Show(const std::any& data) {
         [](const tr::Handle<UserArea>& a, const tr::Handle<UserArea>& b) { return ScoreOf(a) > ScoreOf(b); });
 
     int maxScore = users.empty() ? 0 : ScoreOf(users.front());
+    LevelManager* level = LevelManager::Instance();
+    int seconds = level ? level->DurationTime : 0;
     for (size_t i = 0; i < users.size() && i < scores.size(); ++i) {
         UserScore* row = scores[i].get();
         if (!row) continue;
         row->gameObject().setActive(true);
         row->gameObject().setAsLastSibling();
-        row->InitData(*users[i]->Data(), maxScore);
+        row->InitData(*users[i]->Data(), maxScore, seconds);
         curScores.push_back(scores[i]);
     }
     LayoutRows();
@@ -153,46 +156,14 @@ tr::Image* PopupOver::CopyBadgeTemplate() {
 }
 
 void PopupOver::LayoutBadges() {
-    tr::GameObject* holder = gWinner.get();
-    if (!holder) return;
-    std::vector<tr::GameObject*> shown;
-    float width = 0;
-    for (tr::GameObject* badge : holder->children())
-        if (badge->activeSelf()) {
-            shown.push_back(badge);
-            width += badge->rect().size().x * badge->rect().localScale().x;
-        }
-    width += badgeSpacing * float(shown.empty() ? 0 : shown.size() - 1);
-    float x = -width / 2;
-    for (tr::GameObject* badge : shown) {
-        tr::RectTransform& r = badge->rect();
-        float w = r.size().x * r.localScale().x;
-        tr::Vec3 p = r.localPosition();
-        r.setLocalPosition({x + w * r.pivot().x, p.y, p.z});
-        x += w + badgeSpacing;
-    }
+    if (tr::GameObject* holder = gWinner.get())
+        InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Horizontal, badgeSpacing);
 }
 
 void PopupOver::LayoutRows() {
     tr::GameObject* holder =
         curScores.empty() || !curScores.front() ? nullptr : curScores.front()->gameObject().parent();
-    if (!holder) return;
-    std::vector<tr::GameObject*> shown;
-    float height = 0;
-    for (tr::GameObject* row : holder->children())
-        if (row->activeSelf()) {
-            shown.push_back(row);
-            height += row->rect().size().y * row->rect().localScale().y;
-        }
-    height += rowSpacing * float(shown.empty() ? 0 : shown.size() - 1);
-    float y = height / 2;
-    for (tr::GameObject* row : shown) {
-        tr::RectTransform& r = row->rect();
-        float h = r.size().y * r.localScale().y;
-        tr::Vec3 p = r.localPosition();
-        r.setLocalPosition({p.x, y - h * (1 - r.pivot().y), p.z});
-        y -= h + rowSpacing;
-    }
+    if (holder) InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Vertical, rowSpacing);
 }
 
 void PopupOver::SetDimmed(bool on) {

@@ -22,7 +22,14 @@ GameConfig* Config() {
 
 }  // namespace
 
-void UserScore::InitData(const UserModel& v, int maxScore) {
+std::string UserScore::RateText(int count, int seconds) {
+    if (seconds <= 0 || count < 0) return {};
+    // Whole tenths in integers, so 7 taps in 20 s read 0.4 on every machine.
+    long long tenths = (20LL * count + seconds) / (2LL * seconds);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "/s";
+}
+
+void UserScore::InitData(const UserModel& v, int maxScore, int matchSeconds) {
     engine().tweens().kill(TweenTag(gameObject()));
     data = v;
     progress = maxScore != 0 ? float(v.Score) / float(maxScore) : 0.0f;
@@ -30,9 +37,12 @@ void UserScore::InitData(const UserModel& v, int maxScore) {
     tr::Text* score = tmpScore.get();
     if (name) name->setText(v.Name);
     if (score) score->setText(std::to_string(v.Score));
+    rateText = RateText(v.Score, matchSeconds);
+    if (tr::Text* rate = tmpRate.get()) rate->setText(rateText);
     SetBar(0);
     SetShown(name, false);
     SetShown(score, false);
+    SetShown(tmpRate.get(), false);
     GameConfig* config = Config();
     if (!config) return;
     tr::Color colour = config->NameColor(v.Id);
@@ -63,6 +73,7 @@ void UserScore::DoAnimationShow(float dt) {
     sequence->appendCallback([this] {
         SetBar(progress);
         SetShown(tmpScore.get(), true);
+        SetShown(tmpRate.get(), !rateText.empty());
     });
     sequence->appendInterval(double(kRestShare * dt));
     sequence->onComplete([this] { ShowFullUI(); });
@@ -71,6 +82,7 @@ void UserScore::DoAnimationShow(float dt) {
 void UserScore::ShowFullUI() {
     SetShown(tmpName.get(), true);
     SetShown(tmpScore.get(), true);
+    SetShown(tmpRate.get(), !rateText.empty());
     SetBar(progress);
 }
 
@@ -81,7 +93,8 @@ void UserScore::SetBar(float value) {
 void UserScore::Describe(tr::ComponentInfo<UserScore>& info) {
     info.field("slProgess", &UserScore::slProgess)
         .field("tmpName", &UserScore::tmpName)
-        .field("tmpScore", &UserScore::tmpScore);
+        .field("tmpScore", &UserScore::tmpScore)
+        .field("tmpRate", &UserScore::tmpRate);
 }
 
 }  // namespace tap_race

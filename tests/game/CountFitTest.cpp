@@ -1,5 +1,5 @@
-// Every count a party can reach (up to 9999) stays on one line inside its results row and its zone,
-// at every screen size the game is played at.
+// Every count a party can reach (up to 9999), and its taps per second, stays on one line inside its
+// results row and its zone, at every screen size the game is played at.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,21 @@ void ExpectOneLineInside(tr::Text& label, tr::FontCache& fonts, float pixelsPerU
     EXPECT_EQ(layout.lines.size(), 1u) << what << " \"" << label.text() << "\"";
     EXPECT_TRUE(layout.fits) << what << " \"" << label.text() << "\"";
     EXPECT_LE(layout.contentSize.x, label.rect().size().x + 0.5f) << what << " \"" << label.text() << "\"";
+}
+
+// The row's name, bar, count and rate stand side by side in that order, none over another, all
+// inside the row.
+void ExpectSideBySideInside(UserScore& row) {
+    const tr::RectTransform* parts[] = {&row.tmpName->rect(), &row.slProgess->rect(), &row.tmpScore->rect(),
+                                        &row.tmpRate->rect()};
+    float half = row.rect().size().x / 2;
+    float right = -half;
+    for (const tr::RectTransform* part : parts) {
+        float left = part->localPosition().x - part->size().x * part->pivot().x;
+        EXPECT_GE(left, right - 0.5f) << part->gameObject().name() << " starts after the part before it";
+        right = left + part->size().x;
+    }
+    EXPECT_LE(right, half + 0.5f) << "the rate ends inside the row";
 }
 
 TEST(CountsFit, FourDigitCountsStayOnOneLineInTheRowsAndTheZones) {
@@ -60,8 +75,11 @@ TEST(CountsFit, FourDigitCountsStayOnOneLineInTheRowsAndTheZones) {
         ASSERT_NE(over, nullptr);
         world.at(2.3);
         ASSERT_EQ(over->curScores.size(), counts.size());
-        for (const tr::Handle<UserScore>& row : over->curScores)
+        for (const tr::Handle<UserScore>& row : over->curScores) {
             ExpectOneLineInside(*row->tmpScore, fonts, ppu, "results row");
+            ExpectOneLineInside(*row->tmpRate, fonts, ppu, "taps per second");
+            ExpectSideBySideInside(*row);
+        }
     }
 }
 

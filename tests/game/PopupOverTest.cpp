@@ -132,6 +132,31 @@ TEST(Results, BadgesAreReusedAndCopiedOnlyWhenMoreAreNeeded) {
     EXPECT_FALSE(over->imgName->gameObject().activeSelf());
 }
 
+struct RateCase {
+    int count, seconds;
+    std::string text;
+};
+
+TEST(Results, TapsPerSecondReadToOneDecimalWithAHalfRoundedUp) {
+    const RateCase cases[] = {
+        {0, 15, "0.0/s"},     {7, 15, "0.5/s"},     {20, 15, "1.3/s"},   {435, 15, "29.0/s"},
+        {1, 20, "0.1/s"},     {3, 20, "0.2/s"},     {149, 30, "5.0/s"},  {9999, 15, "666.6/s"},
+        {9999, 60, "166.7/s"}, {5, 0, ""},          {5, -15, ""},
+    };
+    for (const RateCase& c : cases)
+        EXPECT_EQ(UserScore::RateText(c.count, c.seconds), c.text) << c.count << " in " << c.seconds << " s";
+}
+
+TEST(Results, EveryRowGivesItsPlayersTapsPerSecondOverTheMatch) {
+    PopupWorld world;
+    PopupOver* over = FinishMatch(world, {7, 20});
+    ASSERT_NE(over, nullptr);
+    world.at(2.3);
+    ASSERT_EQ(over->curScores.size(), 2u);
+    EXPECT_EQ(over->curScores[0]->tmpRate->text(), "1.3/s") << "B first: 20 taps in 15 s";
+    EXPECT_EQ(over->curScores[1]->tmpRate->text(), "0.5/s");
+}
+
 // What is on screen at a moment of the entrance (seconds after the popup opened).
 struct Moment {
     double t;
@@ -176,6 +201,7 @@ TEST(Results, EntranceTimeline) {
         }
         for (const tr::Handle<UserScore>& row : over->curScores) {
             EXPECT_EQ(Shown(&row->tmpScore->gameObject()), m.counts);
+            EXPECT_EQ(Shown(&row->tmpRate->gameObject()), m.counts) << "the rate comes with the count";
             EXPECT_EQ(Shown(&row->tmpName->gameObject()), m.names);
             if (m.counts) {
                 EXPECT_FLOAT_EQ(row->slProgess->value(), row->progress);
