@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -46,6 +47,14 @@ void dumpNode(Engine& engine, GameObject& node, float scale, Vec2 offset, nlohma
     for (GameObject* child : node.children()) dumpNode(engine, *child, scale, offset, out);
 }
 
+// The one-shots played so far, in order: what a silent run would have been heard to play.
+nlohmann::json dumpSounds(const RecordingAudio& audio) {
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const AudioEvent& e : audio.events())
+        if (e.kind == AudioEventKind::OneShot) sounds.push_back({{"clip", e.clip}, {"volume", round3(e.volume)}});
+    return sounds;
+}
+
 }  // namespace
 
 float effectiveAlpha(const GameObject& node) { return CanvasGroup::groupAlpha(node); }
@@ -72,9 +81,11 @@ nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {
     nlohmann::json nodes = nlohmann::json::array();
     for (GameObject* root : engine.scene().roots()) dumpNode(engine, *root, scale, offset, nodes);
     Vec2 screen = engine.screenSize();
-    return {{"time", round3(float(engine.time().time()))},
-            {"screen", {int(std::lround(screen.x * scale)), int(std::lround(screen.y * scale))}},
-            {"nodes", std::move(nodes)}};
+    nlohmann::json dump = {{"time", round3(float(engine.time().time()))},
+                           {"screen", {int(std::lround(screen.x * scale)), int(std::lround(screen.y * scale))}},
+                           {"nodes", std::move(nodes)}};
+    if (auto* recorded = dynamic_cast<RecordingAudio*>(&engine.audio())) dump["sounds"] = dumpSounds(*recorded);
+    return dump;
 }
 
 std::string dumpText(Engine& engine, float scale, Vec2 offset, int indent) {

@@ -64,7 +64,10 @@ void Area::OnClickedItem(UserArea* v) {
     if (!v || !level || level->State != GameState::In_Game) return;
     v->IncreaseCounter();
     UpdateLead(true);
-    if (AudioManager::HasInstance()) AudioManager::Instance()->Vibrate();
+    if (!AudioManager::HasInstance()) return;
+    AudioManager* audio = AudioManager::Instance();
+    if (const UserModel* player = v->Data()) audio->PlayTap(player->Id);
+    audio->Vibrate();
 }
 
 void Area::Describe(tr::ComponentInfo<Area>& info) {

@@ -19,6 +19,10 @@ constexpr const char* PLAY_PREF_SOUND = InHouseSDK::SConstant::PLAY_PREF_SOUND;
 constexpr const char* PLAY_PREF_MUSIC = InHouseSDK::SConstant::PLAY_PREF_MUSIC;
 
 constexpr float kSoundOn = 1.0f;
+
+int tapPitch(int playerId) {
+    return ((playerId % AudioManager::kTapPitches) + AudioManager::kTapPitches) % AudioManager::kTapPitches;
+}
 constexpr float kOff = 0.0f;
 
 }  // namespace
@@ -118,6 +122,17 @@ void AudioManager::LoadSound() {
     sound_over = load(SoundGame::Sound_Over);
     sound_tutorial = load(SoundGame::Sound_Tutorial);
     sound_notify = load(SoundGame::Sound_Notify);
+    for (int i = 0; i < kTapPitches; ++i)
+        sound_taps[size_t(i)] = audio.loadClip(TapPath(i));
+}
+
+std::string AudioManager::TapPath(int playerId) {
+    return "Audios/sound_tap_" + std::to_string(tapPitch(playerId) + 1);
+}
+
+void AudioManager::PlayTap(int playerId) {
+    // No report and no reload here: a missing file was logged once at load, and a tap comes often.
+    if (tr::ClipId clip = sound_taps[size_t(tapPitch(playerId))]; clip.valid()) PlaySound(clip);
 }
 
 void AudioManager::Stop() {

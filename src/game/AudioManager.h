@@ -2,6 +2,7 @@
 // The game's sound: one-shot effects, an endless shuffled rotation of three music tracks, the
 // player's sound and music choices as stored volumes, and silence while a full-screen ad shows.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     static constexpr double kFadeSeconds = 5.0;
     static constexpr double kSilenceSeconds = 5.0;
     static constexpr int kTrackCount = 3;
+    // One tap pitch per player, so racing fingers are heard apart.
+    static constexpr int kTapPitches = 4;
 
     // Made at initialisation; empty before.
     tr::Handle<tr::SoundEmitter> MusicdAudioSource;
     tr::Handle<tr::SoundEmitter> SoundAudioSource;
     tr::ClipId sound_button, sound_getreward, sound_count, sound_over, sound_tutorial, sound_notify;
+    // "Audios/sound_tap_1" to "_4", for the players A to D.
+    std::array<tr::ClipId, kTapPitches> sound_taps;
     // The tracks not yet played in this pass over the three.
     std::optional<std::vector<int>> musicIdxs;
     float musicVolumn = 0.5f;
@@ -34,6 +39,11 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     tr::ClipId GetSound(SoundGame sound, int index) const;
     void PlaySound(tr::ClipId clip);
     void LoadSound();
+    // The counted tap of player `playerId` (0 for A): its own pitch, once, on the effects player,
+    // so the sound switch and an ad's silence hold for it too. A missing clip stays quiet.
+    void PlayTap(int playerId);
+    // The path of a player's tap clip; ids past D take the pitches again from A's.
+    static std::string TapPath(int playerId);
     void Stop();
     void StopAllSounds();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -297,6 +298,34 @@ TEST_F(Program, AThreePlayerMatchThroughTheSetupPopupEndsOnTheRightResults) {
 }  // namespace
 
 namespace {
+
+TEST_F(Program, EveryCountedTapIsHeardInItsPlayersPitchAndTheRowsGiveTapsPerSecond) {
+    ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);  // the tutorial's start
+    fs::path results = dir / "results.json";
+    // Two players at 540x960, A on top; one tap during READY that counts nothing.
+    std::string taps = "at 4 tap 270 240\n";
+    for (int i = 0; i < 8; ++i)
+        taps += "at " + std::to_string(7 + 0.1 * i) + " tap " + (i < 3 ? "270 240" : "270 720") + "\n";
+    Outcome r = run("--script " + script("at 2.5 press TogglePlayers2\nat 2.7 press ToggleTime15\n"
+                                         "at 3 press ButtonApply\n" +
+                                         taps + "at 25 dump " + results.string() + "\nat 25.1 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto json = readJson(results);
+    std::map<std::string, int> heard;
+    for (auto& sound : json["sounds"])
+        if (sound["clip"].get<std::string>().starts_with("Audios/sound_tap_")) ++heard[sound["clip"]];
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"Audios/sound_tap_1", 3}, {"Audios/sound_tap_2", 5}}));
+    std::map<std::string, std::string> rows;
+    for (auto& node : json["nodes"]) {
+        std::string path = node["path"];
+        for (const char* row : {"Row1", "Row2"})
+            for (const char* part : {"Name", "Score", "Rate"})
+                if (path.ends_with(std::string("Rows/") + row + "/" + part)) rows[std::string(row) + part] = node["text"];
+    }
+    EXPECT_EQ(rows["Row1Name"] + " " + rows["Row1Score"] + " " + rows["Row1Rate"], "B 5 0.3/s");
+    EXPECT_EQ(rows["Row2Name"] + " " + rows["Row2Score"] + " " + rows["Row2Rate"], "A 3 0.2/s");
+}
 
 TEST_F(Program, VerboseRunsEchoTheFrameworkLoggerToStandardError) {
     Outcome quiet = run("--script " + script("at 1 quit\n").string());

@@ -172,6 +172,18 @@ TEST(AudioManagerClips, AMissingEffectFileIsReportedAndTheOthersStillPlay) {
     EXPECT_EQ(run.audio->loads["Audios/sound_notify"], 2);  // at start and after the miss
 }
 
+TEST(AudioManagerClips, AMissingTapFileStaysQuietWithoutReloadingAtEveryTap) {
+    ClipFolder folder({"sound_tap_2", "music_1", "music_2", "music_3"});
+    AudioRun run(1, folder.path.string());
+    AudioManager& audio = run.start();
+    for (int i = 0; i < 3; ++i) {
+        audio.PlayTap(0);
+        audio.PlayTap(1);
+    }
+    EXPECT_EQ(run.events(Kind::OneShot, "Audios/sound_tap_").size(), 3u);
+    EXPECT_EQ(run.audio->loads["Audios/sound_tap_1"], 1) << "loaded once, at start";
+}
+
 TEST(AudioManagerVolumes, StartFromTheStoreWithDefaultsForAbsentOrNonFloatValues) {
     struct Case {
         const char* name;
