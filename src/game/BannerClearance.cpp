@@ -2,25 +2,12 @@
 
 #include "platform/ui/RectTransform.h"
 #include "sdk/ads/SAdsManager.h"
-#include "sdk/core/model/AdsModel.h"
 
 namespace tap_race {
-namespace {
-
-// The networks' position codes that put the strip along the top edge.
-bool AtTop(int position) {
-    return position == 0 || position == 2 || position == 3;
-}
-
-}  // namespace
 
 void BannerClearance::onUpdate() {
     InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance();
-    float inset = 0;
-    if (ads && ads->BannerShown()) {
-        bool top = ads->Data() && AtTop(ads->Data()->BannerPosition);
-        inset = top ? -stripHeight : stripHeight;
-    }
+    float inset = ads ? ads->BannerInset(stripHeight) : 0;
     if (inset == inset_) return;
     inset_ = inset;
     if (tr::GameObject* node = layer.get())

@@ -14,6 +14,7 @@
 #include "game/TweenTag.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PressGate.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SDataManager.h"
@@ -166,6 +167,15 @@ void PopupOver::LayoutRows() {
     if (holder) InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Vertical, rowSpacing);
 }
 
+void PopupOver::SetPeekPillShown(bool on) {
+    tr::GameObject* pill = imgSearch.get();
+    if (!pill) return;
+    auto* fader = pill->getComponent<tr::CanvasGroup>();
+    if (!fader) fader = &pill->addComponent<tr::CanvasGroup>();
+    // Only its look: the finger that holds it keeps holding, and its release still comes back here.
+    fader->setAlpha(on ? 1.0f : 0.0f);
+}
+
 void PopupOver::SetDimmed(bool on) {
     if (auto* background = getComponent<tr::Image>()) {
         tr::Color c = dimColor;
@@ -230,6 +240,7 @@ void PopupOver::DoAnimationShow() {
     // A peek may have left the panel hidden; every entrance starts with it back.
     SetActive(gContainer.get(), true);
     SetDimmed(true);
+    SetPeekPillShown(true);
     SetStatus();
 
     tr::GameObject* panel = gContainer.get();
@@ -324,6 +335,8 @@ void PopupOver::OnPoinDownPreview() {
     SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
     SetActive(gContainer.get(), false);
     SetDimmed(false);
+    // The pill sits where the board's counts may be; the finger on it knows where it is.
+    SetPeekPillShown(false);
     RecordAnalyticsLabel("over_preview");
 }
 
@@ -331,6 +344,7 @@ void PopupOver::OnPoinUpPreview() {
     ScreenMain::ShowBoardDetailsOfScreen(false);
     SetActive(gContainer.get(), true);
     SetDimmed(true);
+    SetPeekPillShown(true);
 }
 
 void PopupOver::Describe(tr::ComponentInfo<PopupOver>& info) {

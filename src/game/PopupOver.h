@@ -84,6 +84,8 @@ class PopupOver : public BasePopup {
     void LayoutRows();
     // The dimmed background, cleared while the board is peeked at.
     void SetDimmed(bool on);
+    // The peek pill, see-through while it is held so that no count of the board lies under it.
+    void SetPeekPillShown(bool on);
 
     tr::Color dimColor = kDimColor;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -487,6 +488,52 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
         std::vector<float> box = rectOf(after, control);
         ASSERT_EQ(box.size(), 4u) << control;
         EXPECT_LE(box[1] + box[3], strip[1] + 0.5f) << control << " lies above the strip";
+    }
+}
+
+// Every visible button under the framework's layer lies above the banner strip, and the dialog
+// itself still covers the whole screen.
+void ExpectFrameworkControlsAboveTheStrip(const nlohmann::json& dump, const std::string& dialog) {
+    std::vector<float> strip = rectOf(dump, "Strip");
+    ASSERT_EQ(strip.size(), 4u) << "a banner shows";
+    int buttons = 0;
+    for (auto& node : dump["nodes"]) {
+        std::string path = node["path"];
+        if (!path.starts_with("SDK_CONTAINER/" + dialog + "/") || !node["visible"].get<bool>()) continue;
+        auto components = node["components"];
+        if (std::find(components.begin(), components.end(), "Button") == components.end()) continue;
+        ++buttons;
+        std::vector<float> box = node["rect"].get<std::vector<float>>();
+        EXPECT_LE(box[1] + box[3], strip[1] + 0.5f) << path << " lies above the strip";
+    }
+    EXPECT_GT(buttons, 0) << dialog;
+    std::vector<float> whole = rectOf(dump, dialog), screen = dump["screen"].get<std::vector<float>>();
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_EQ(whole, (std::vector<float>{0, 0, screen[0], screen[1]})) << dialog << " blocks the whole screen";
+}
+
+TEST_F(ProgramWithAds, TheFrameworksDialogsKeepTheirControlsAboveTheBanner) {
+    for (const char* size : {"540x960", "1280x720"}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(dir / "data");
+        downloadedCopy(1, 0);
+        fs::path rate = dir / "rate.json";
+        // The first start: the tutorial, a match, AGAIN, and the rate prompt over the setup popup.
+        Outcome r = run(std::string("--size ") + size + " --script " +
+                        script("at 2.5 press ButtonPlay\nat 24.5 press ButtonAgain\nat 26.5 dump " + rate.string() +
+                               "\nat 26.6 quit\n")
+                            .string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        ExpectFrameworkControlsAboveTheStrip(readJson(rate), "SDK_RATE_POPUP");
+
+        auto config = readJson(dir / "data/data/config/config_app_remote-android.json");
+        config["ForceUpdate"]["IsOn"] = 1;
+        std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
+        fs::path force = dir / "force.json";
+        r = run(std::string("--size ") + size + " --script " +
+                script("at 4 dump " + force.string() + "\nat 4.1 quit\n").string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        ExpectFrameworkControlsAboveTheStrip(readJson(force), "SDK_FOCRE_POPUP");
     }
 }
 

@@ -9,6 +9,8 @@
 #include "game/PopupChoose.h"
 #include "game/PopupOver.h"
 #include "game/PopupWorld.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/core/SManager.h"
@@ -353,6 +355,31 @@ bool AnyZoneDetailShown(PopupWorld& world) {
     return false;
 }
 
+bool Overlap(const tr::Rect& a, const tr::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// While the board is peeked at, no drawn part of the popup lies over a zone's letter or count.
+void ExpectNothingOfThePopupOverTheZonesDetails(PopupWorld& world, PopupOver& over) {
+    std::vector<tr::Rect> details;
+    for (UserArea* zone : world.zones())
+        for (const tr::Text* label : {zone->tmpName.get(), zone->tmpCounter.get()})
+            if (label) details.push_back(world.ui.events().screenBounds(label->gameObject()));
+    std::vector<tr::GameObject*> nodes = {&over.gameObject()};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        tr::GameObject& node = *nodes[i];
+        for (tr::GameObject* child : node.children())
+            nodes.push_back(child);
+        auto* graphic = node.getComponent<tr::Graphic>();
+        if (!graphic || !node.activeInHierarchy() || graphic->color().a <= 0 ||
+            tr::CanvasGroup::groupAlpha(node) <= 0)
+            continue;
+        tr::Rect box = world.ui.events().screenBounds(node);
+        for (const tr::Rect& detail : details)
+            EXPECT_FALSE(Overlap(box, detail)) << node.path() << " lies over a zone's letter or count";
+    }
+}
+
 TEST(ResultsLayout, NothingOfTheBoardPeeksAroundThePanelAndThePeekPillSitsUnderIt) {
     const std::pair<int, int> sizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {768, 1024}, {1280, 720}};
     for (auto [w, h] : sizes) {
@@ -372,9 +399,11 @@ TEST(ResultsLayout, NothingOfTheBoardPeeksAroundThePanelAndThePeekPillSitsUnderI
         world.ui.input().pointerDown(3, world.ui.events().screenCentre(*over->imgSearch));
         world.step();
         EXPECT_TRUE(AnyZoneDetailShown(world)) << "the peek shows the whole board";
+        ExpectNothingOfThePopupOverTheZonesDetails(world, *over);
         world.ui.input().pointerUp(3);
         world.step();
         EXPECT_FALSE(AnyZoneDetailShown(world));
+        EXPECT_FLOAT_EQ(tr::CanvasGroup::groupAlpha(*over->imgSearch), 1.0f) << "the pill is back";
 
         world.press(*over->btnPlay);
         EXPECT_FALSE(AnyZoneDetailShown(world)) << "nor under the setup popup";

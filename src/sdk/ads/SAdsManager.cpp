@@ -157,6 +157,14 @@ bool SAdsManager::TryShowBanner() {
     return true;
 }
 
+float SAdsManager::BannerInset(float stripHeight) const {
+    if (!bannerShown_) return 0;
+    // The networks' position codes that put the strip along the top edge.
+    int position = data ? data->BannerPosition : -1;
+    bool top = position == 0 || position == 2 || position == 3;
+    return top ? -stripHeight : stripHeight;
+}
+
 void SAdsManager::HideBanner() {
     bannerWanted_ = false;
     bannerShown_ = false;

@@ -54,6 +54,10 @@ class SAdsManager : public SSingleton<SAdsManager> {
     void HideBanner();
     // A banner has been handed to a network and not hidden since.
     bool BannerShown() const { return bannerShown_; }
+    // How far a full-screen layer must end short of the screen's edge so that nothing of it lies
+    // under the banner strip `stripHeight` high: positive at the bottom, negative when the
+    // configured position is along the top, 0 while no banner shows.
+    float BannerInset(float stripHeight) const;
     // With `isFrequency`, only with the configured chance.
     void ShowInterstitial(bool isFrequency);
     void ShowRewardVideo(const std::string& code);

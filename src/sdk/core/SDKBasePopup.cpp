@@ -24,6 +24,27 @@ void SDKBasePopup::Init() {
     Hide();
 }
 
+void SDKBasePopup::KeepPanelClearOfBanner(float inset) {
+    tr::GameObject* panel = pContainer.get();
+    if (!panel) return;
+    tr::RectTransform& own = rect();
+    tr::RectTransform& p = panel->rect();
+    // The panel's edges at its designed place and at rest (the pop only scales it for a moment),
+    // against the popup's own edges.
+    float restY = p.localPosition().y - panelShift_;
+    float bottom = restY - p.size().y * p.pivot().y;
+    float top = restY + p.size().y * (1 - p.pivot().y);
+    float ownBottom = -own.size().y * own.pivot().y;
+    float ownTop = own.size().y * (1 - own.pivot().y);
+    float shift = 0;
+    if (inset > 0) shift = std::max(0.0f, ownBottom + inset - bottom);
+    if (inset < 0) shift = std::min(0.0f, ownTop + inset - top);
+    if (shift == panelShift_) return;
+    tr::Vec2 at = p.anchoredPosition();
+    p.setAnchoredPosition({at.x, at.y + shift - panelShift_});
+    panelShift_ = shift;
+}
+
 void SDKBasePopup::Show(const std::any&) {
     isHide = false;
     SetActiveGroupCanvas(true);

@@ -31,6 +31,10 @@ class SDKBasePopup : public SBaseElement {
     tr::CanvasGroup* CanvasGroup() const { return canvasGroup.get(); }
     // The tag of this popup's sequences: the decimal text of its node's instance id.
     std::string TweenId() const;
+    // Moves the panel from its designed place just far enough that it ends at the banner strip's
+    // edge (`inset` as SAdsManager::BannerInset gives it; 0 puts it back). The popup itself still
+    // covers and dims the whole screen.
+    void KeepPanelClearOfBanner(float inset);
 
     static void Describe(tr::ComponentInfo<SDKBasePopup>& info) {
         info.base<SBaseElement>();
@@ -50,6 +54,7 @@ class SDKBasePopup : public SBaseElement {
 
   private:
     tr::CanvasGroup& group();
+    float panelShift_ = 0;  // how far KeepPanelClearOfBanner has moved the panel up
 };
 
 }  // namespace InHouseSDK

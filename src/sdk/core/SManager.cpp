@@ -138,12 +138,22 @@ void SManager::onStart() {
 }
 
 void SManager::onUpdate() {
+    KeepPopupsClearOfBanner();
     if (routines_.empty()) return;
     // Routines started during this walk get their next step in the next frame.
     std::vector<Routine> running;
     running.swap(routines_);
     for (Routine& routine : running)
         if (runStep(routine)) routines_.push_back(std::move(routine));
+}
+
+void SManager::KeepPopupsClearOfBanner() {
+    tr::GameObject* layer = containerUI.get();
+    if (!layer) return;
+    SAdsManager* ads = SAdsManager::HasInstance() ? SAdsManager::Instance() : nullptr;
+    float inset = ads ? ads->BannerInset(kBannerStripHeight) : 0;
+    for (tr::GameObject* child : layer->children())
+        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->KeepPanelClearOfBanner(inset);
 }
 
 // ---- services ----
@@ -271,6 +281,8 @@ T* SManager::Obtain(tr::Handle<T>& slot, const std::string& path) {
     }
     slot = element;
     element->Init();
+    // Its first frame already clear of the banner (Init made it fill the layer).
+    KeepPopupsClearOfBanner();
     return element;
 }
 

@@ -36,6 +36,9 @@ class SManager : public SSingleton<SManager> {
     // drawn over the game's UI).
     static constexpr const char* PREFABS_PATH = "InHouseSDK/Prefabs/";
     static constexpr const char* CONTAINER_PATH = "InHouseSDK/Prefabs/S_Container";
+    // The banner strip's height in the layer's units: a phone banner is 50 of 360 points across,
+    // 150 of the layer's 1080.
+    static constexpr float kBannerStripHeight = 150;
 
     // A step routine: each call runs one step; true asks for another step in the next frame.
     using Routine = std::function<bool()>;
@@ -124,6 +127,9 @@ class SManager : public SSingleton<SManager> {
     std::string Variant(const char* name, bool first, const char* a, const char* b) const;
     // Runs the routine's first step now, keeping it for more steps when it asks.
     void StartRoutine(Routine routine);
+    // While a banner shows, every framework popup's panel ends at the strip's edge, so none of its
+    // controls lies under the strip (out of reach, and a tap there an accidental ad click).
+    void KeepPopupsClearOfBanner();
     // Each adds its service component when missing and gives it its configuration section.
     void CreateLocalNotification();
     void CreateSuggestResources();

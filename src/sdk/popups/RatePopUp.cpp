@@ -2,6 +2,7 @@
 
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
+#include "sdk/core/STrim.h"
 #include "sdk/popups/SPopupEvents.h"
 #include "sdk/services/SNativeMobile.h"
 
@@ -9,7 +10,8 @@ namespace InHouseSDK {
 
 void RatePopUp::onCreate() {
     gameObject().setName(SConstant::NAME_SDK_RATE_POPUP);
-    if (tr::Text* label = lblRate.get(); label && SPopupEvents::IsEN()) label->setText(kTextEN);
+    // The designer's text too: a blank at a line's end would push the centred line aside.
+    if (tr::Text* label = lblRate.get()) label->setText(STrimLines(SPopupEvents::IsEN() ? kTextEN : label->text()));
 }
 
 void RatePopUp::Show(const std::any& data) {

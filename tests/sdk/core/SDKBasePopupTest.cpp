@@ -46,6 +46,35 @@ class SDKBasePopupTest : public ::testing::Test {
     int clicksBelow = 0;
 };
 
+TEST_F(SDKBasePopupTest, ThePanelMovesJustClearOfTheBannerStripAndBackWhileThePopupStillFillsTheLayer) {
+    InfoPopup& popup = make();
+    tr::RectTransform& panel = popup.pContainer->rect();
+    const float half = popup.rect().size().y / 2, panelHalf = panel.size().y / 2;
+    const struct {
+        const char* what;
+        float designedY, inset, expectedY;
+    } cases[] = {
+        {"a centred panel is already clear", 0, 150, 0},
+        {"a panel 100 into the bottom strip rises by 100", -half + panelHalf + 50, 150, -half + panelHalf + 150},
+        {"a bottom panel and a top strip", -half + panelHalf + 50, -150, -half + panelHalf + 50},
+        {"a panel 100 into the top strip drops by 100", half - panelHalf - 50, -150, half - panelHalf - 150},
+        {"without a banner it stays where it was designed", -half + panelHalf + 50, 0, -half + panelHalf + 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        popup.KeepPanelClearOfBanner(0);
+        panel.setAnchoredPosition({12, c.designedY});
+        popup.KeepPanelClearOfBanner(c.inset);
+        popup.KeepPanelClearOfBanner(c.inset);  // asked every frame: no further move
+        EXPECT_FLOAT_EQ(panel.anchoredPosition().y, c.expectedY);
+        EXPECT_FLOAT_EQ(panel.anchoredPosition().x, 12);
+        popup.KeepPanelClearOfBanner(0);
+        EXPECT_FLOAT_EQ(panel.anchoredPosition().y, c.designedY) << "back once the banner goes";
+    }
+    EXPECT_EQ(popup.rect().offsetMin(), (tr::Vec2{0, 0})) << "the popup still covers the whole layer";
+    EXPECT_EQ(popup.rect().offsetMax(), (tr::Vec2{0, 0}));
+}
+
 TEST_F(SDKBasePopupTest, AfterInitItIsHiddenButActiveAndLetsTouchesThrough) {
     InfoPopup& popup = make();
     EXPECT_TRUE(popup.IsHide());

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Text.h"
 #include "sdk/core/SConstant.h"
+#include "sdk/core/STrim.h"
 #include "sdk/core/SdkWorld.h"
 #include "sdk/popups/ForceDialog.h"
 #include "sdk/popups/InfoPopup.h"
@@ -49,12 +50,14 @@ TEST_F(SdkPopupsTest, EachPopupSpeaksTheFrameworksLanguage) {
         int applyLang;
         std::string rateText, rateYes, infoFanpage, infoPlay, forceText, forceButton;
     } cases[] = {
-        {1, RatePopUp::kTextEN, "RATE NOW", "FAN PAGE", "PLAY", ForceDialog::kTextEN, "UPDATE NOW"},
+        {1, "If you love our game,\nplease take a moment to rate it.\nThank your support ^^", "RATE NOW", "FAN PAGE",
+         "PLAY", "There is a newer version available\nfor download!\nPlease update the app\nby visiting the store.",
+         "UPDATE NOW"},
         {0,
          "Nếu bạn yêu thích trò chơi này,\nhãy dành chút thời gian đánh giá nhé.\n"
          "Cảm ơn bạn đã ủng hộ ^^",
          "ĐÁNH GIÁ NGAY", "TRANG CỘNG ĐỒNG", "CHƠI TIẾP",
-         "Đã có phiên bản mới hơn \nđể tải về!\nHãy cập nhật ứng dụng \ntrên cửa hàng.", "CẬP NHẬT NGAY"},
+         "Đã có phiên bản mới hơn\nđể tải về!\nHãy cập nhật ứng dụng\ntrên cửa hàng.", "CẬP NHẬT NGAY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.applyLang);
@@ -73,6 +76,21 @@ TEST_F(SdkPopupsTest, EachPopupSpeaksTheFrameworksLanguage) {
     }
     EXPECT_EQ(RatePopUp::kTextEN,
               std::string("If you love our game, \nplease take a moment to rate it.\nThank your support ^^"));
+}
+
+TEST(STrimLines, EveryLineLosesTheBlanksAroundItAndTheBreaksStay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"one", "one"},
+        {"  one \t", "one"},
+        {"a \n b\n c ", "a\nb\nc"},
+        {"a\n\n b", "a\n\nb"},
+        {"   \n  ", "\n"},
+        {"ends with a break \n", "ends with a break\n"},
+        {"Hãy cập nhật ứng dụng \ntrên cửa hàng.", "Hãy cập nhật ứng dụng\ntrên cửa hàng."},
+    };
+    for (auto [text, tidy] : cases)
+        EXPECT_EQ(STrimLines(text), tidy) << "\"" << text << "\"";
 }
 
 TEST_F(SdkPopupsTest, RateYesReportsOpensTheRatingPageMarksRatedAndHides) {
