@@ -12,6 +12,8 @@
 #include "game/GameWorld.h"
 #include "game/MirrorText.h"
 #include "game/TwoSided.h"
+#include "platform/render/FontCache.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace tap_race::testing {
@@ -102,6 +104,29 @@ TEST(Board, ZonesShareTheScreenEquallyAndFaceTheirPlayers) {
                 total += box.w * box.h;
             }
             EXPECT_NEAR(total, screen, screen * 0.001f) << "the zones cover the screen";
+        }
+}
+
+TEST(Board, AFourDigitCountFitsOnOneLineInEveryZone) {
+    tr::FontCache fonts;
+    for (Size size : kSizes)
+        for (int players : {2, 3, 4}) {
+            SCOPED_TRACE(Label(size, players));
+            GameWorld world({}, size.width, size.height);
+            world.startMatch(players, 60);
+            world.runTo(4.0);
+            for (UserArea* zone : world.zones())
+                zone->Data()->Score = 9998;
+            for (int id = 0; id < players; ++id)
+                world.tapZone(id);
+            world.step(2);
+            float ppu = world.uiManager().MyCanvas->scaleFactor();
+            for (UserArea* zone : world.zones()) {
+                ASSERT_EQ(zone->tmpCounter->text(), "9999");
+                const tr::TextLayout& layout = zone->tmpCounter->layout(fonts, ppu);
+                EXPECT_EQ(layout.lines.size(), 1u) << zone->Data()->Name;
+                EXPECT_TRUE(layout.fits) << zone->Data()->Name;
+            }
         }
 }
 
