@@ -337,6 +337,8 @@ void PopupOver::OnPoinDownPreview() {
     SetDimmed(false);
     // The pill sits where the board's counts may be; the finger on it knows where it is.
     SetPeekPillShown(false);
+    // The board as it was played, without the strip over its bottom letters.
+    if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(false);
     RecordAnalyticsLabel("over_preview");
 }
 
@@ -345,6 +347,7 @@ void PopupOver::OnPoinUpPreview() {
     SetActive(gContainer.get(), true);
     SetDimmed(true);
     SetPeekPillShown(true);
+    if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);
 }
 
 void PopupOver::Describe(tr::ComponentInfo<PopupOver>& info) {

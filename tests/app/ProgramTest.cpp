@@ -491,6 +491,25 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
     }
 }
 
+TEST_F(ProgramWithAds, ThePeekShowsTheBoardWithoutTheBannerAndTheBannerComesBackOnRelease) {
+    downloadedCopy(1, 0);
+    fs::path held = dir / "held.json", released = dir / "released.json";
+    // The first start's match; HOLD TO PEEK lies at (270, 762) on the results at 540x960.
+    Outcome r = run("--script " + script("at 2.5 press ButtonPlay\nat 24.5 down 9 270 762\nat 25 dump " +
+                                         held.string() + "\nat 25.2 up 9\nat 25.5 dump " + released.string() +
+                                         "\nat 25.6 quit\n")
+                                      .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto during = readJson(held);
+    const nlohmann::json* panel = findNode(during, "PopupOver");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(onScreen(during, "SIM_AD_BANNER")) << "the board as it was played";
+    EXPECT_FALSE(onScreen(during, "Preview")) << "the held pill lets the counts under it show";
+    auto after = readJson(released);
+    EXPECT_TRUE(onScreen(after, "SIM_AD_BANNER"));
+    EXPECT_TRUE(onScreen(after, "Preview"));
+}
+
 // Every visible button under the framework's layer lies above the banner strip, and the dialog
 // itself still covers the whole screen.
 void ExpectFrameworkControlsAboveTheStrip(const nlohmann::json& dump, const std::string& dialog) {
