@@ -6,8 +6,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 set(TR_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
 find_program(TR_NODE node REQUIRED)
 
-# Tests of the desktop backends and of the desktop program, and one that checks our number text
-# against the desktop library's own float formatting, which the browser's library lacks.
+# Tests of the desktop backends and of the desktop program (the framework's tests against a loopback
+# server, which the page cannot open, or the desktop's games store), and one that checks our number
+# text against the desktop library's own float formatting, which the browser's library lacks.
 set(TR_WEB_SKIPPED_TESTS
   app/ProgramTest.cpp
   platform/engine/NumberTextTest.cpp
@@ -20,20 +21,25 @@ set(TR_WEB_SKIPPED_TESTS
   platform/render/TextTest.cpp
   platform/render/TextureCacheTest.cpp
   platform/render/WindowRendererTest.cpp
-  platform/services/FileAnalyticsSinkTest.cpp
   platform/services/NativeServicesTest.cpp
-  platform/services/SimAdNetworkTest.cpp
   platform/services/SqliteGamesServiceTest.cpp
   platform/ui/UiRenderTest.cpp
-  platform/video/FfmpegVideoPlayerTest.cpp)
+  platform/video/FfmpegVideoPlayerTest.cpp
+  sdk/popups/SuggestPopupTest.cpp
+  sdk/services/SGameCenterTest.cpp
+  sdk/services/SNativeMobileTest.cpp
+  sdk/services/SSuggestAppTest.cpp)
 
 # Single tests that cannot run under Node: they wait inside one call for other threads or for
-# timers (the page's timers cannot fire until a call returns), rely on file permissions (Node's
-# in-memory files have none), or measure text, which needs a page's fonts.
-set(TR_WEB_UNFIT_platform_tests "FileSink.AFolderThatCannotBeMadeIsUnavailable:TextLayoutTest.*:TextLabel.*")
+# timers (the page's timers cannot fire until a call returns), count callbacks that came on another
+# thread (the page has one), rely on file permissions (Node's
+# in-memory files have none), measure text, which needs a page's fonts, or read the wall time of
+# other time zones (the browser build's C library knows only UTC).
+set(TR_WEB_UNFIT_platform_tests "FileSink.AFolderThatCannotBeMadeIsUnavailable:SimAdNetworkTest.LoadsFillOrFail*:SimAdNetworkTest.HeadlessAnswersCome*:SimAdNetworkTest.NetworkARewardedVideo*:TextLayoutTest.*:TextLabel.*")
 set(TR_WEB_UNFIT_foundation_tests "SLoggerTest.SubscribingOnOtherThreadsWhileLoggingLosesNoSubscriber")
 set(TR_WEB_UNFIT_ui_tests "")
-set(TR_WEB_UNFIT_game_tests "AdsSilenceTheGame.*:AnalyticsRun.AnEventThatCannotBeWrittenIsLoggedAndLost")
+set(TR_WEB_UNFIT_sdk_tests "SManagerQueueTest.EntriesFromAnotherThread*:SManagerQueueTest.EnqueueAsync*:SManagerQueueTest.TheLockIsNotHeld*:SManagerQueueEarlyTest.*:StoredDate.ReadsTheUtcFormAndPlainLocalTicks")
+set(TR_WEB_UNFIT_game_tests "AnalyticsRun.AnEventThatCannotBeWrittenIsLoggedAndLost")
 
 # Built by ./tools/web test, not by a plain build of the page.
 add_custom_target(web_tests)
@@ -66,6 +72,7 @@ endfunction()
 tr_web_tests(platform_tests platform tr_platform)
 tr_web_tests(foundation_tests foundation tr_foundation)
 tr_web_tests(ui_tests ui tr_ui)
+tr_web_tests(sdk_tests sdk inhouse_sdk)
 tr_web_tests(game_tests game tr_game)
 
 # The page end to end, one ctest entry per case. The browser tooling comes from ./tools/web test.

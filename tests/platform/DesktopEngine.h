@@ -12,15 +12,18 @@
 
 namespace tr {
 
+// The machine's services into an engine whose paths are set.
+inline void installMachineServices(Engine& engine) {
+#ifdef TR_WEB
+    installWebServices(engine);
+#else
+    installDesktopServices(engine);
+#endif
+}
+
 class DesktopEngine : public Engine {
   public:
-    explicit DesktopEngine(EngineSettings settings = {}) : Engine(settings) {
-#ifdef TR_WEB
-        installWebServices(*this);
-#else
-        installDesktopServices(*this);
-#endif
-    }
+    explicit DesktopEngine(EngineSettings settings = {}) : Engine(settings) { installMachineServices(*this); }
 };
 
 }  // namespace tr

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DesktopEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/services/AnalyticsService.h"
-#include "platform/services/DesktopServices.h"
 #include "platform/services/FileAnalyticsSink.h"
 #include "TempDir.h"
 
@@ -128,12 +128,12 @@ TEST_F(FileSink, MessageAndTokenHandlersHearDeliveriesUntilRemoved) {
     EXPECT_EQ(heard, (std::vector<std::string>{"m:hi", "t:abc"}));
 }
 
-TEST(AnalyticsServiceTest, ABareEngineHasNoSinkAndTheDesktopGivesEachEngineOneOverItsOwnDataFolder) {
+TEST(AnalyticsServiceTest, ABareEngineHasNoSinkAndTheMachineGivesEachEngineOneOverItsOwnDataFolder) {
     std::filesystem::path first;
     {
         Engine engine;
         EXPECT_EQ(AnalyticsService::sink(), nullptr);
-        installDesktopServices(engine);
+        installMachineServices(engine);
         auto* sink = dynamic_cast<FileAnalyticsSink*>(AnalyticsService::sink());
         ASSERT_NE(sink, nullptr);
         EXPECT_EQ(sink->eventsFile(), engine.paths().dataDir() / "analytics" / "events.jsonl");
@@ -142,7 +142,7 @@ TEST(AnalyticsServiceTest, ABareEngineHasNoSinkAndTheDesktopGivesEachEngineOneOv
     }
     Engine engine;
     EXPECT_EQ(AnalyticsService::sink(), nullptr);
-    installDesktopServices(engine);
+    installMachineServices(engine);
     auto* sink = dynamic_cast<FileAnalyticsSink*>(AnalyticsService::sink());
     ASSERT_NE(sink, nullptr);
     EXPECT_NE(sink->eventsFile(), first);

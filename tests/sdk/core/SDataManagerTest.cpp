@@ -155,7 +155,7 @@ TEST_F(SDataManagerTest, TheDocumentInForceAfterAStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(data());
+        tr::testing_prefs::forgetStoredPrefs(data());
         if (c.remote && *c.remote == "/")
             fs::create_directories(remoteFile());
         else if (c.remote)
@@ -190,7 +190,7 @@ TEST_F(SDataManagerTest, WithoutAUsableShippedCopy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(data());
+        tr::testing_prefs::forgetStoredPrefs(data());
         ship(c.shippedText);
         if (c.remote) writeAll(remoteFile(), *c.remote);
         writeAll(globalFile(), globalDocument({1}));
@@ -236,7 +236,7 @@ TEST_F(SDataManagerTest, OneTimeResetsAcrossTwoStarts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(data());
+        tr::testing_prefs::forgetStoredPrefs(data());
         writeAll(remoteFile(), remoteDocument("https://cdn2.taprace.example/c.json",
                                               R"("IsClearRate": )" + std::to_string(c.isClearRate) +
                                                   R"(, "IsClearData": )" + std::to_string(c.isClearData)));
@@ -337,7 +337,7 @@ TEST_F(SDataManagerTest, TheGlobalSuggestEntryGoesInFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(data());
+        tr::testing_prefs::forgetStoredPrefs(data());
         writeAll(remoteFile(),
                  remoteDocument("https://cdn2.taprace.example/c.json",
                                 R"("GameID": "tap_race", "ApplyLang": )" + std::to_string(c.appLang)));
@@ -351,7 +351,7 @@ TEST_F(SDataManagerTest, AGlobalSuggestFileThatCannotBeUsedChangesNothing) {
                            "null"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        fs::remove_all(data());
+        tr::testing_prefs::forgetStoredPrefs(data());
         writeAll(remoteFile(), remoteDocument());
         writeAll(globalFile(), text);
         LogCapture log;
@@ -360,7 +360,7 @@ TEST_F(SDataManagerTest, AGlobalSuggestFileThatCannotBeUsedChangesNothing) {
         EXPECT_EQ(log.errors("global suggest file"), 1);
         EXPECT_EQ(readAll(globalFile()), text) << "the file is kept";
     }
-    fs::remove_all(data());
+    tr::testing_prefs::forgetStoredPrefs(data());
     writeAll(remoteFile(), remoteDocument());
     LogCapture log;
     EXPECT_EQ(ids(start().Data()->Suggest.Packages), "own");

@@ -14,11 +14,11 @@
 
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
+#include "platform/DesktopEngine.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/prefs/SqlitePrefs.h"
-#include "platform/services/DesktopServices.h"
+#include "platform/prefs/StoredPrefs.h"
 #include "platform/services/NativeServices.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/tween/Ease.h"
@@ -144,8 +144,8 @@ class SdkWorld {
         stop();
         engine.emplace(tr::EngineSettings{true, 1, 540, 960});
         engine->setPaths(std::make_unique<tr::Paths>(data(), device_ / "cache"));
-        engine->setPrefs(tr::openSqlitePrefs(data()));
-        tr::installDesktopServices(*engine);
+        engine->setPrefs(tr::testing_prefs::openStoredPrefs(data()));
+        tr::installMachineServices(*engine);
         if (assets_) engine->assets() = tr::Assets(*assets_);
         engine->tweens().setDefaultEase(tr::Ease::Linear);
         ui.emplace(*engine);

@@ -9,7 +9,7 @@
 
 #include <set>
 
-#include "platform/prefs/SqlitePrefs.h"
+#include "platform/prefs/StoredPrefs.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/ToastMessage.h"
 #include "sdk/popups/RewardWorld.h"
@@ -267,7 +267,7 @@ TEST_F(DailyRewardTest, TheMomentAndTheVideoFlagAreCommittedWhenWritten) {
     // Once the store's writer has committed them (moments later, never in the frame), another
     // connection to the same store, as after a crash, sees both.
     ASSERT_TRUE(rw.world.prefs().waitUntilStored(std::chrono::seconds(10)));
-    std::unique_ptr<tr::Prefs> other = tr::openSqlitePrefs(rw.world.data());
+    std::unique_ptr<tr::Prefs> other = tr::testing_prefs::openStoredPrefs(rw.world.data());
     EXPECT_EQ(other->getInt(SConstant::PLAY_PREF_DAILY_TIME_VIDEO_ADS, 0), 1);
     EXPECT_EQ(StoredDate::Read(other->getString(SConstant::PLAY_PREF_DAILY_TIME, "")),
               StoredDate::FromUnixMillis(kNewYear2026 + kHour));
