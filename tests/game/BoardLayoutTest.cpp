@@ -197,24 +197,33 @@ TEST(Board, MiddleTextsReadFromBothEndsWhileAPlayerSitsAtTheTop) {
 }
 
 TEST(Board, TheMiddleSitsWhereTheZonesMeet) {
+    // Heights of the centres as shares of the screen's height from the bottom; side by side, the
+    // clock keeps to the top edge above the counts and the countdown stays in the middle.
     struct Case {
         Size size;
         int players;
-        float height;  // of the clock's centre, as a share of the screen's height from the bottom
+        float countdown, clock;
     } cases[] = {
-        {{540, 960}, 2, 0.5f},       {{540, 960}, 3, 2.0f / 3}, {{540, 960}, 4, 0.5f},
-        {{1080, 2400}, 3, 2.0f / 3}, {{1280, 720}, 3, 0.86f},   {{1920, 1080}, 4, 0.86f},
+        {{540, 960}, 2, 0.5f, 0.5f},   {{540, 960}, 3, 2.0f / 3, 2.0f / 3},
+        {{540, 960}, 4, 0.5f, 0.5f},   {{1080, 2400}, 3, 2.0f / 3, 2.0f / 3},
+        {{1280, 720}, 3, 0.5f, 0.86f}, {{1920, 1080}, 4, 0.5f, 0.86f},
+    };
+    auto centre = [](const tr::GameObject& node) {
+        tr::Rect box = BoxOf(node);
+        return tr::Vec2{box.x + box.w / 2, box.y + box.h / 2};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Label(c.size, c.players));
         GameWorld world({}, c.size.width, c.size.height);
         world.startMatch(c.players, 15);
+        world.runTo(1.0);
+        tr::Vec2 countdown = centre(world.screen()->timeUI->gameObject());
+        EXPECT_NEAR(countdown.y, c.countdown * float(c.size.height), 1.0f);
         world.runTo(4.0);
         tr::GameObject& clock = world.screen()->scrTimer->gameObject();
         ASSERT_TRUE(clock.activeInHierarchy());
-        tr::Rect box = BoxOf(clock);
-        EXPECT_NEAR(box.y + box.h / 2, c.height * float(c.size.height), 1.0f);
-        EXPECT_NEAR(box.x + box.w / 2, float(c.size.width) / 2, 1.0f);
+        EXPECT_NEAR(centre(clock).y, c.clock * float(c.size.height), 1.0f);
+        EXPECT_NEAR(centre(clock).x, float(c.size.width) / 2, 1.0f);
     }
 }
 
