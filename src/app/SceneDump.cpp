@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -60,7 +61,7 @@ nlohmann::json dumpSounds(const RecordingAudio& audio) {
 float effectiveAlpha(const GameObject& node) { return CanvasGroup::groupAlpha(node); }
 
 bool isVisible(const GameObject& node) {
-    if (!node.activeInHierarchy() || effectiveAlpha(node) <= 0) return false;
+    if (!node.activeInHierarchy() || effectiveAlpha(node) <= 0 || RectMask::hidesAll(node)) return false;
     if (auto* g = node.getComponent<Graphic>()) return g->color().a > 0;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tr {
@@ -61,8 +62,9 @@ bool ScriptRunner::press(const ScriptCommand& c) {
         return false;
     }
     GameObject* node = engine_.scene().findByPath(found.front());
-    Rect r = screenRect(*node, engine_.screenSize());
-    ui_.input().tap({r.x + r.w / 2, r.y + r.h / 2});
+    // The middle of what shows of it: a list entry half scrolled out is pressed where it is seen.
+    Rect r = RectMask::visibleBox(*node);
+    ui_.input().tap({r.x + r.w / 2, engine_.screenSize().y - (r.y + r.h / 2)});
     return true;
 }
 

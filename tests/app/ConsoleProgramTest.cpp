@@ -1,5 +1,5 @@
 // The developer console reached as a tester would: hold the setup popup's title, tap the floating
-// button, search, and run a command that opens the daily reward popup.
+// button, search, scroll the list to its end, and run a command that opens the daily reward popup.
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,17 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
         "at 9.5 press ifMethod\n"
         "at 10 type fps\n"
         "at 10.5 dump " + (dir / "fps.json").string() + "\n"
-        "at 11 press buttonClear\n"
-        "at 11.5 press ShowDailyReward\n"
-        "at 12 press buttonRun\n"
+        "at 11 press buttonClear\n";
+    // Four drags up the list, each beginning and ending on an entry, bring its end into view.
+    for (int i = 0; i < 4; ++i) {
+        std::string t = "at 11." + std::to_string(2 + 2 * i);
+        script += t + " down 2 140 430\n" + t + "5 move 2 140 330\n" + t + "6 move 2 140 140\n" +
+                  "at 11." + std::to_string(3 + 2 * i) + " up 2\n";
+    }
+    script +=
+        "at 12 dump " + (dir / "end.json").string() + "\n"
+        "at 12.2 press ShowDailyReward\n"
+        "at 12.5 press buttonRun\n"
         "at 13 dump " + (dir / "reward.json").string() + "\n"
         "at 13.1 quit\n";
     ASSERT_EQ(run("console", script), 0) << std::ifstream(dir / "console.out").rdbuf();
@@ -71,6 +79,10 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
     EXPECT_TRUE(shown(dump("held.json"), "CHEAT_BUTTON"));
     EXPECT_EQ(visible(dump("fps.json"), "pMethodContain/"),
               (std::vector<std::string>{"SettingFps", "ChangeFps30", "ChangeFps60", "ShowFpsDisplay", "HideFpsDisplay"}));
+    json end = dump("end.json");
+    EXPECT_TRUE(shown(end, "ShowDailyReward"));
+    EXPECT_FALSE(shown(end, "HideCheatButton")) << "scrolled out of the list's view";
+    EXPECT_FALSE(shown(end, "pDetail")) << "the drags picked no command";
     json reward = dump("reward.json");
     EXPECT_TRUE(shown(reward, "SDK_DAILY_REWARD"));
     EXPECT_FALSE(shown(reward, "PopupCheatTool"));

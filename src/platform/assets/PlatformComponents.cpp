@@ -12,6 +12,8 @@
 #include "platform/ui/KeyTap.h"
 #include "platform/ui/LogConsole.h"
 #include "platform/ui/PointerRelay.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -97,6 +99,12 @@ void registerPlatformComponents(ComponentRegistry& r) {
         i.property("text", &LogConsole::setText)
             .property("visibleLines", &LogConsole::setVisibleLines)
             .property("lineHeight", &LogConsole::setLineHeight);
+    });
+    r.add<RectMask>("RectMask");
+    r.add<ScrollView>("ScrollView", [](ComponentInfo<ScrollView>& i) {
+        i.property("content", &ScrollView::setContent)
+            .property("indicator", &ScrollView::setIndicator)
+            .property("wheelStep", &ScrollView::setWheelStep);
     });
     r.add<FpsDisplay>("FpsDisplay", [](ComponentInfo<FpsDisplay>& i) { i.property("text", &FpsDisplay::setText); });
     r.add<Button>("Button", [](ComponentInfo<Button>& i) {

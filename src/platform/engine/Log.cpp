@@ -17,7 +17,13 @@ struct LogState {
     bool enabled = true;
     bool echo = false;
     int nextId = 1;
-    std::vector<std::pair<int, Log::Sink>> sinks;
+    struct Entry {
+        int id;
+        Log::Sink sink;
+        Log::SinkHears hears;
+    };
+    std::vector<Entry> sinks;
+    int hearEverything = 0;  // sinks that take informational lines while the switch is off
     std::unique_ptr<LogFile> file;
 };
 
@@ -56,13 +62,15 @@ void Log::write(LogLevel level, std::string_view message) {
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (level == LogLevel::Info && !s.enabled) return;
-        if (level != LogLevel::Info || s.echo)
+        bool silenced = level == LogLevel::Info && !s.enabled;
+        if (silenced && s.hearEverything == 0) return;
+        if (!silenced && (level != LogLevel::Info || s.echo))
             std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(message.size()), message.data());
-        if (s.file)
+        if (!silenced && s.file)
             s.file->write(utcStamp() + " [" + levelName(level) + "] " + std::string(message));
         sinks.reserve(s.sinks.size());
-        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+        for (auto& entry : s.sinks)
+            if (!silenced || entry.hears == SinkHears::Everything) sinks.push_back(entry.sink);
     }
     // Sinks run outside the lock so that a sink may log or remove itself.
     std::string line(message);
@@ -100,17 +108,22 @@ void Log::closeFile() {
     state().file.reset();
 }
 
-int Log::addSink(Sink sink) {
+int Log::addSink(Sink sink, SinkHears hears) {
     std::lock_guard lock(state().mutex);
     int id = state().nextId++;
-    state().sinks.emplace_back(id, std::move(sink));
+    state().sinks.push_back({id, std::move(sink), hears});
+    if (hears == SinkHears::Everything) ++state().hearEverything;
     return id;
 }
 
 void Log::removeSink(int id) {
     std::lock_guard lock(state().mutex);
-    auto& sinks = state().sinks;
-    std::erase_if(sinks, [id](auto& entry) { return entry.first == id; });
+    auto& s = state();
+    std::erase_if(s.sinks, [&](const LogState::Entry& entry) {
+        if (entry.id != id) return false;
+        if (entry.hears == SinkHears::Everything) --s.hearEverything;
+        return true;
+    });
 }
 
 }  // namespace tr

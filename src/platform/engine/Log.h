@@ -1,7 +1,7 @@
 #pragma once
 // The platform log: where engine and backend failures are written. Warnings and errors always reach
 // standard error, the log file and the sinks; the switch (which the framework turns off at start)
-// only silences informational lines.
+// only silences informational lines, except for sinks that hear everything.
 
 #include <filesystem>
 #include <functional>
@@ -32,8 +32,10 @@ public:
     static bool openFile(const std::filesystem::path& folder);
     static void closeFile();
 
+    // What a sink hears: what the switch lets through, or every line (an in-game log view).
+    enum class SinkHears { WhatIsOn, Everything };
     // Returns an id for removeSink.
-    static int addSink(Sink sink);
+    static int addSink(Sink sink, SinkHears hears = SinkHears::WhatIsOn);
     static void removeSink(int id);
 };
 

@@ -84,6 +84,13 @@ void Input::typeText(std::string_view utf8) {
     if (!utf8.empty()) queue({0, Kind::Text, {}, std::string(utf8)});
 }
 
+void Input::wheel(Vec2 screen, Vec2 notches) {
+    if (notches.x == 0 && notches.y == 0) return;
+    Pending p{0, Kind::Wheel, {}, {}};
+    p.wheel = {screen, notches};
+    queue(std::move(p));
+}
+
 void Input::apply(const Pending& p) {
     switch (p.kind) {
         case Kind::Pointer:
@@ -106,11 +113,15 @@ void Input::apply(const Pending& p) {
         case Kind::Text:
             typed_ += p.text;
             break;
+        case Kind::Wheel:
+            wheels_.push_back(p.wheel);
+            break;
     }
 }
 
 void Input::beginFrame() {
     pointers_.clear();
+    wheels_.clear();
     pressed_.clear();
     repeated_.clear();
     typed_.clear();

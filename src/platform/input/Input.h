@@ -21,6 +21,12 @@ struct PointerInput {
     Vec2 position;
 };
 
+// A turn of the mouse wheel (or a touchpad's two-finger scroll) over a point of the screen.
+struct WheelInput {
+    Vec2 position;  // screen pixels, y down
+    Vec2 notches;   // y > 0: away from the user
+};
+
 class Input {
   public:
     // The mouse is pointer 0; taps made by tap() use ids from here up.
@@ -46,6 +52,8 @@ class Input {
     // Down next frame, up the frame after.
     void pressKey(std::string_view name);
     void typeText(std::string_view utf8);
+    // Queued for the next frame, like a pointer event.
+    void wheel(Vec2 screen, Vec2 notches);
     // A text field is being edited: a phone's backend raises its on-screen keyboard meanwhile.
     void setTextEntry(bool on) { textEntry_ = on; }
     bool textEntry() const { return textEntry_; }
@@ -54,6 +62,7 @@ class Input {
     void beginFrame();
 
     const std::vector<PointerInput>& pointerEvents() const { return pointers_; }
+    const std::vector<WheelInput>& wheelEvents() const { return wheels_; }
     bool keyPressed(std::string_view name) const;  // went down this frame
     bool keyHeld(std::string_view name) const;
     // Went down or auto-repeated this frame (editing keys such as backspace).
@@ -69,12 +78,13 @@ class Input {
 
   private:
     int nextTapId();
-    enum class Kind { Pointer, KeyDown, KeyRepeat, KeyUp, Text };
+    enum class Kind { Pointer, KeyDown, KeyRepeat, KeyUp, Text, Wheel };
     struct Pending {
         int delay;  // frames to wait before it becomes current
         Kind kind;
         PointerInput pointer;
         std::string text;  // key name or typed text
+        WheelInput wheel{};
     };
     void queue(Pending p) { pending_.push_back(std::move(p)); }
     void queuePointer(PointerPhase phase, int id, Vec2 at, int delay = 0);
@@ -83,6 +93,7 @@ class Input {
     std::vector<Pending> pending_;
     std::unordered_map<int, Vec2> lastPosition_;  // as queued, for ups without a position
     std::vector<PointerInput> pointers_;
+    std::vector<WheelInput> wheels_;
     std::unordered_map<int, Vec2> held_;
     std::unordered_set<std::string> pressed_, repeated_, keysHeld_;
     std::string typed_;

@@ -136,6 +136,15 @@ WindowEvents SdlInput::poll() {
                 mouseDown_ = false;
                 input_.pointerUp(Input::kMousePointer, {float(e.button.x) * s.x, float(e.button.y) * s.y});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                input_.wheel({float(mx) * s.x, float(my) * s.y},
+                             {float(e.wheel.x) * flip, float(e.wheel.y) * flip});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -95,6 +95,14 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* user) {
+    // The page's wheel goes down the screen for positive deltas, ours away from the user.
+    double perNotch = e->deltaMode == DOM_DELTA_LINE ? 3.0 : e->deltaMode == DOM_DELTA_PAGE ? 1.0 : 100.0;
+    static_cast<WebInput*>(user)->wheel(double(e->mouse.targetX), double(e->mouse.targetY),
+                                        -e->deltaX / perNotch, -e->deltaY / perNotch);
+    return EM_TRUE;  // the page itself does not scroll
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     std::string name = WebInput::keyName(e->key);
     if (name.empty()) return EM_FALSE;
@@ -121,6 +129,7 @@ WebInput::WebInput(Input& input, WebGlRenderer& renderer, std::string canvas)
     // Moves and ups anywhere on the page, so a drag that leaves the canvas still ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(c, this, EM_TRUE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
@@ -137,6 +146,7 @@ WebInput::~WebInput() {
     emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(c, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
@@ -208,6 +218,10 @@ void WebInput::mouse(int phase, double x, double y) {
         mouseDown_ = false;
         input_.pointerUp(Input::kMousePointer, at);
     }
+}
+
+void WebInput::wheel(double x, double y, double notchesX, double notchesY) {
+    input_.wheel({float(x) * scale_, float(y) * scale_}, {float(notchesX), float(notchesY)});
 }
 
 void WebInput::key(bool down, const std::string& name, bool repeat) {

@@ -30,6 +30,7 @@ class WebInput final : public WindowEventSource {
     // Called by the page's event handlers.
     void touch(int phase, long identifier, double x, double y);
     void mouse(int phase, double x, double y);
+    void wheel(double x, double y, double notchesX, double notchesY);
     void key(bool down, const std::string& name, bool repeat);
     void visibility(bool hidden) { hidden_ = hidden; }
 

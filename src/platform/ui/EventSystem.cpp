@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/PressGate.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tr {
@@ -24,6 +25,8 @@ GameObject* hitNode(GameObject& node, Vec2 world) {
     for (auto& c : node.components())
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts())
             return nullptr;
+    // What a mask hides cannot be touched either.
+    if (RectMask::clips(node) && !RectMask::worldBox(node).contains(world)) return nullptr;
     for (int i = node.childCount() - 1; i >= 0; --i)
         if (GameObject* hit = hitNode(*node.child(i), world)) return hit;
     for (auto& c : node.components())
@@ -37,6 +40,20 @@ bool handlesPointers(const GameObject& node) {
     for (auto& c : node.components())
         if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
+}
+
+bool anyHandler(const GameObject& node, bool (PointerHandler::*test)() const) {
+    for (auto& c : node.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (h->*test)())
+            return true;
+    return false;
+}
+
+// The nearest node at or above `node` whose handlers scroll what is inside it.
+GameObject* scrollContainerFrom(GameObject* node) {
+    for (GameObject* o = node; o; o = o->parent())
+        if (anyHandler(*o, &PointerHandler::scrollsContent)) return o;
+    return nullptr;
 }
 
 std::vector<Handle<Component>> handlersOf(GameObject* node) {
@@ -144,6 +161,19 @@ void EventSystem::process(const Input& input) {
                 break;
         }
     }
+    for (const WheelInput& w : input.wheelEvents()) wheel(w);
+}
+
+void EventSystem::wheel(const WheelInput& in) {
+    if (!enabled_ || pressesHeld()) return;
+    Vec2 world = screenToWorld(in.position);
+    GameObject* container = scrollContainerFrom(raycast(world));
+    if (!container) return;
+    PointerEvent e;
+    e.pointerId = Input::kMousePointer;
+    e.position = e.pressPosition = world;
+    e.scroll = in.notches;
+    deliver(handlersOf(container), &PointerHandler::onScroll, e, true);
 }
 
 PointerEvent EventSystem::event(int id, const Pointer& p, Vec2 world, bool cancelled) const {
@@ -201,11 +231,33 @@ void EventSystem::move(int id, Vec2 world) {
         p.lastPosition = world;
         return;
     }
-    PointerEvent e = event(id, p, world, false);
-    p.lastPosition = world;
-    auto handlers = p.handlers;  // a handler may switch dispatch off, which drops `p`
+    if (begins) {
+        handOverDrag(id, world);
+        if (!pointers_.count(id)) return;
+    }
+    Pointer& q = pointers_.at(id);
+    PointerEvent e = event(id, q, world, false);
+    q.lastPosition = world;
+    auto handlers = q.handlers;  // a handler may switch dispatch off, which drops `q`
     if (begins) deliver(handlers, &PointerHandler::onBeginDrag, e, true);
     if (pointers_.count(id)) deliver(handlers, &PointerHandler::onDrag, e, true);
+}
+
+bool EventSystem::handOverDrag(int id, Vec2 world) {
+    Pointer& p = pointers_.at(id);
+    GameObject* pressed = p.pressed.get();
+    if (!pressed || anyHandler(*pressed, &PointerHandler::dragsItself) ||
+        anyHandler(*pressed, &PointerHandler::scrollsContent))
+        return false;
+    GameObject* container = scrollContainerFrom(pressed->parent());
+    if (!container) return false;
+    PointerEvent cancel = event(id, p, world, true);
+    auto old = p.handlers;
+    p.pressed = container;
+    p.handlers = handlersOf(container);
+    p.handedOver = true;
+    deliver(old, &PointerHandler::onPointerUp, cancel, false);
+    return pointers_.count(id) > 0;
 }
 
 void EventSystem::release(int id, Vec2 world, bool cancelled) {
@@ -216,7 +268,7 @@ void EventSystem::release(int id, Vec2 world, bool cancelled) {
     PointerEvent e = event(id, p, world, cancelled);
     if (p.dragging) deliver(p.handlers, &PointerHandler::onEndDrag, e, false);
     deliver(p.handlers, &PointerHandler::onPointerUp, e, false);
-    if (cancelled || !p.pressed || !enabled_) return;
+    if (cancelled || !p.pressed || !enabled_ || p.handedOver) return;
     if (handlerNodeAt(world) == p.pressed.get())
         deliver(p.handlers, &PointerHandler::onPointerClick, e, true);
 }

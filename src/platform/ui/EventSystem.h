@@ -17,6 +17,7 @@ class Engine;
 class GameObject;
 class Input;
 class PointerHandler;
+struct WheelInput;
 
 class EventSystem {
   public:
@@ -67,12 +68,17 @@ class EventSystem {
         std::vector<Handle<Component>> handlers;
         Vec2 pressPosition, lastPosition;
         bool dragging = false;
+        bool handedOver = false;  // a scroll container took the drag: the press clicks nothing
     };
     using Deliver = void (PointerHandler::*)(const PointerEvent&);
 
     void down(int id, Vec2 world);
     void move(int id, Vec2 world);
     void release(int id, Vec2 world, bool cancelled);
+    // Gives a beginning drag to the scroll container above the pressed node, cancelling the press;
+    // false when the drag stays where it is (or dispatch went away meanwhile).
+    bool handOverDrag(int id, Vec2 world);
+    void wheel(const WheelInput& in);
     void cancelAll();
     PointerEvent event(int id, const Pointer& p, Vec2 world, bool cancelled) const;
     void deliver(const std::vector<Handle<Component>>& handlers, Deliver method, const PointerEvent& e,

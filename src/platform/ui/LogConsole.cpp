@@ -1,6 +1,7 @@
 #include "platform/ui/LogConsole.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
@@ -9,6 +10,8 @@ namespace tr {
 
 void LogConsole::onCreate() {
     std::weak_ptr<Lines> weak = lines_;
+    // A tester opens the view to read the log: it hears informational lines even while the
+    // platform log is switched off.
     sink_ = Log::addSink([weak](LogLevel level, const std::string& line) {
         std::shared_ptr<Lines> lines = weak.lock();
         if (!lines) return;
@@ -17,7 +20,7 @@ void LogConsole::onCreate() {
         lines->lines.push_back(tag + line);
         while (lines->lines.size() > kMaxLines) lines->lines.pop_front();
         lines->changed = true;
-    });
+    }, Log::SinkHears::Everything);
 }
 
 void LogConsole::onDestroy() { Log::removeSink(sink_); }
@@ -33,8 +36,17 @@ void LogConsole::onDrag(const PointerEvent& e) {
     if (steps == 0) return;
     dragCarry_ -= float(steps) * lineHeight_;
     // Dragging down brings older lines into view.
+    scrollBackBy(-steps);
+}
+
+void LogConsole::onScroll(const PointerEvent& e) {
+    constexpr float kLinesPerNotch = 3;
+    scrollBackBy(int(std::lround(e.scroll.y * kLinesPerNotch)));
+}
+
+void LogConsole::scrollBackBy(int lines) {
     int most = std::max(0, int(lineCount()) - visibleLines_);
-    scrollBack_ = std::clamp(scrollBack_ - steps, 0, most);
+    scrollBack_ = std::clamp(scrollBack_ + lines, 0, most);
 }
 
 void LogConsole::onUpdate() {

@@ -25,6 +25,10 @@ class LogConsole : public Component, public PointerHandler {
     int scrollBack() const { return scrollBack_; }
     size_t lineCount() const;
     void onDrag(const PointerEvent& e) override;
+    // The wheel scrolls it too: one notch, three lines.
+    void onScroll(const PointerEvent& e) override;
+    bool scrollsContent() const override { return true; }
+    bool dragsItself() const override { return true; }
 
   protected:
     void onCreate() override;
@@ -32,6 +36,8 @@ class LogConsole : public Component, public PointerHandler {
     void onDestroy() override;
 
   private:
+    void scrollBackBy(int lines);
+
     struct Lines {
         std::mutex lock;
         std::deque<std::string> lines;

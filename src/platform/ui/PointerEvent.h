@@ -17,6 +17,7 @@ struct PointerEvent {
     // An up that ends the press without a release: the finger was lost or dispatch was switched off.
     bool cancelled = false;
     GameObject* pressed = nullptr;  // the node that received the down, if any
+    Vec2 scroll;                    // a wheel's turn in notches, y > 0 away from the user
 };
 
 }  // namespace tr

@@ -24,6 +24,7 @@ class PointerRelay : public Component, public PointerHandler {
     void onBeginDrag(const PointerEvent& e) override { onBeginDrag_.invoke(e); }
     void onDrag(const PointerEvent& e) override { onDrag_.invoke(e); }
     void onEndDrag(const PointerEvent& e) override { onEndDrag_.invoke(e); }
+    bool dragsItself() const override { return true; }
 
   private:
     UiEvent<const PointerEvent&> onDown_, onUp_, onClick_, onBeginDrag_, onDrag_, onEndDrag_;

@@ -42,6 +42,7 @@ class Slider : public Selectable {
 
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    bool dragsItself() const override { return true; }
 
   protected:
     void onEnable() override;

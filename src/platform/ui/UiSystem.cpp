@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/KeyTap.h"
+#include "platform/ui/RectMask.h"
 
 namespace tr {
 UiSystem::UiSystem(Engine& engine, Renderer* renderer)
@@ -70,8 +71,10 @@ void UiSystem::drawNode(GameObject& node, float alpha, float pixelsPerUnit) {
     if (!node.activeSelf() || node.destroying()) return;
     // Walks the component list itself: drawing allocates nothing per node.
     const auto& components = node.components();
+    bool clipped = false;
     for (auto& c : components) {
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
+        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->enabled()) clipped = true;
         if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->isActiveAndEnabled())
             pixelsPerUnit = canvas->scaleFactor();
     }
@@ -86,8 +89,13 @@ void UiSystem::drawNode(GameObject& node, float alpha, float pixelsPerUnit) {
             Log::error(std::string("UiSystem: drawing ") + node.path() + " failed: " + ex.what());
         }
     }
+    if (clipped) {
+        Rect box = RectMask::worldBox(node);
+        renderer_->pushClip({box.x, context.screenHeight - box.y - box.h, box.w, box.h});
+    }
     for (int i = 0; i < node.childCount(); ++i)
         drawNode(*node.child(i), alpha, pixelsPerUnit);
+    if (clipped) renderer_->popClip();
 }
 
 }  // namespace tr

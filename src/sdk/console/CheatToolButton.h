@@ -41,6 +41,7 @@ class CheatToolButton : public tr::Component, public tr::PointerHandler {
     void onPointerClick(const tr::PointerEvent& e) override;
     void onBeginDrag(const tr::PointerEvent& e) override;
     void onDrag(const tr::PointerEvent& e) override;
+    bool dragsItself() const override { return true; }
     void onEndDrag(const tr::PointerEvent& e) override;
 
     static void Describe(tr::ComponentInfo<CheatToolButton>& info) {

@@ -123,18 +123,25 @@ tr::GameObject* PopupCheatTool::GetMethodItem(const std::string& methodName) {
 void PopupCheatTool::LayOutMethods() {
     tr::GameObject* container = pMethodContain.get();
     if (!container) return;
+    constexpr float kGap = 12;
     int columns = methodColumns > 0 ? methodColumns : 1;
-    float width = container->rect().size().x / float(columns);
+    // The scroll bar runs down the right edge: entries keep clear of it.
+    float width = (container->rect().size().x - kGap) / float(columns);
     int i = 0;
     for (tr::GameObject* child : container->children()) {
         if (!child->activeSelf()) continue;
         tr::RectTransform& r = child->rect();
         r.setAnchors({0, 1}, {0, 1});
         r.setPivot({0, 1});
-        r.setSizeDelta({width - 12, methodRowHeight - 12});
-        r.setAnchoredPosition({float(i % columns) * width + 6, -float(i / columns) * methodRowHeight - 6});
+        r.setSizeDelta({width - kGap, methodRowHeight - kGap});
+        r.setAnchoredPosition({float(i % columns) * width + kGap / 2, -float(i / columns) * methodRowHeight - kGap / 2});
         ++i;
     }
+    // The list is as long as its rows; a new search starts from its top.
+    int rows = (i + columns - 1) / columns;
+    tr::RectTransform& box = container->rect();
+    box.setSizeDelta({box.sizeDelta().x, float(rows) * methodRowHeight});
+    if (tr::ScrollView* scroll = methodScroll.get()) scroll->setScrollPosition(0);
 }
 
 void PopupCheatTool::LayOutInputs() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "sdk/console/CheatMethod.h"
 
@@ -34,9 +35,11 @@ class PopupCheatTool : public tr::Component {
     std::vector<const CheatMethod*> myMethods;
     const CheatMethod* curMethod = nullptr;
     std::vector<const CheatMethod*> recentMethods;
+    // The scrolling view around pMethodContain (designer-set; the list works without it).
+    tr::Handle<tr::ScrollView> methodScroll;
     // Command entries: columns and row height (canvas units).
-    int methodColumns = 3;
-    float methodRowHeight = 84;
+    int methodColumns = 2;
+    float methodRowHeight = 156;
     float inputRowHeight = 96;
 
     void OnInputFieldMethodValueChanged(const std::string& text);
@@ -73,6 +76,7 @@ class PopupCheatTool : public tr::Component {
         info.field("buttonRun", &PopupCheatTool::buttonRun);
         info.field("buttonQuit", &PopupCheatTool::buttonQuit);
         info.field("ifMethod", &PopupCheatTool::ifMethod);
+        info.field("methodScroll", &PopupCheatTool::methodScroll);
         info.field("methodColumns", &PopupCheatTool::methodColumns);
         info.field("methodRowHeight", &PopupCheatTool::methodRowHeight);
         info.field("inputRowHeight", &PopupCheatTool::inputRowHeight);

@@ -71,6 +71,24 @@ TEST_F(LogTest, TheSwitchSilencesOnlyInformationalLines) {
     }
 }
 
+TEST_F(LogTest, AnInGameViewHearsInformationalLinesWhileTheSwitchIsOff) {
+    std::vector<std::string> viewed;
+    int view = Log::addSink([&](LogLevel, const std::string& line) { viewed.push_back(line); },
+                            Log::SinkHears::Everything);
+    ASSERT_TRUE(Log::openFile(dir / "logs"));
+    Log::setEnabled(false);
+    ::testing::internal::CaptureStderr();
+    Log::info("shown in the view only");
+    Log::warning("shown everywhere");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    Log::removeSink(view);
+    Log::info("after the view is gone");
+    EXPECT_EQ(viewed, (std::vector<std::string>{"shown in the view only", "shown everywhere"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"shown everywhere"}));
+    EXPECT_EQ(err.find("view only"), std::string::npos);
+    EXPECT_EQ(readAll(dir / "logs" / LogFile::kFileName).find("view only"), std::string::npos);
+}
+
 TEST_F(LogTest, TheFileRotatesBeforeItPassesItsSizeAndKeepsTheNewestLines) {
     constexpr std::uintmax_t kMax = 200;
     constexpr int kKeep = 2;

@@ -5,6 +5,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestKit.h"
 
@@ -51,6 +52,23 @@ TEST_F(UiRender, AButtonShowsItsColourAndItsPressedTint) {
     world.input().pointerUp(1);
     world.step();
     expectColor(at({540, 960}), red);
+}
+
+TEST_F(UiRender, AMaskClipsWhatLiesInsideItsNodeToItsRectangle) {
+    GameObject& view = world.box("View", {100, 1000, 800, 400});
+    view.getComponent<Image>()->setColor(Color::black());
+    auto& mask = view.addComponent<RectMask>();
+    // A child hanging out of the view's bottom edge, and one wholly below it.
+    world.box("Across", {0, -100, 800, 200}, &view).getComponent<Image>()->setColor(red);
+    world.box("Below", {0, -400, 800, 200}, &view).getComponent<Image>()->setColor(red);
+    world.step();
+    expectColor(at({500, 1050}), red);           // the part inside
+    expectColor(at({500, 950}), Color::black());  // the part outside: the clear colour
+    expectColor(at({500, 700}), Color::black());
+    mask.setEnabled(false);
+    world.step();
+    expectColor(at({500, 950}), red);
+    expectColor(at({500, 700}), red);
 }
 
 TEST_F(UiRender, GroupOpacityMultipliesDownAndZeroDrawsNothing) {

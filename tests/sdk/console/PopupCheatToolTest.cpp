@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 #include "sdk/console/CheatInputParaItem.h"
 #include "sdk/console/SCheatTool.h"
 #include "sdk/core/LogCapture.h"
@@ -52,6 +55,24 @@ class PopupCheatToolTest : public ::testing::Test {
         window->setActive(true);
     }
 
+    tr::GameObject& entry(const std::string& command) {
+        tr::GameObject* e = popup->pMethodContain->find(command);
+        EXPECT_NE(e, nullptr) << command;
+        return *e;
+    }
+    // A finger drags from `from` by `by` screen pixels (y down) in four moves and lifts.
+    void drag(tr::Vec2 from, tr::Vec2 by) {
+        tr::Input& input = world.ui->input();
+        input.pointerDown(7, from);
+        world.step();
+        for (int m = 1; m <= 4; ++m) {
+            input.pointerMove(7, from + by * (float(m) / 4));
+            world.step();
+        }
+        input.pointerUp(7);
+        world.step();
+    }
+
     SdkWorld world;
     tr::GameObject* window = nullptr;
     PopupCheatTool* popup = nullptr;
@@ -71,6 +92,49 @@ TEST_F(PopupCheatToolTest, SearchListsMatchesInCommandOrder) {
     EXPECT_EQ(visibleChildren(popup->pMethodContain.get()).size(), 26u);
     // Entries are reused, never made twice.
     EXPECT_EQ(popup->pMethodContain->children().size(), 26u);
+}
+
+TEST_F(PopupCheatToolTest, TheListScrollsByDragAndADragPicksNoCommand) {
+    tr::ScrollView* scroll = popup->methodScroll.get();
+    ASSERT_NE(scroll, nullptr);
+    tr::GameObject& message = entry("ShowMessage");  // the sixth row: below the view at first
+    ASSERT_TRUE(tr::RectMask::hidesAll(message));
+    EXPECT_TRUE(tr::RectMask::hidesAll(entry("ShowDailyReward")));
+    world.tap(world.centreOf(message));
+    EXPECT_EQ(popup->curMethod, nullptr) << "what the view hides cannot be tapped";
+
+    drag(world.centreOf(entry("HideDebugButton")), {0, -300});
+    EXPECT_NEAR(scroll->scrollPosition(), 600, 2);  // 300 pixels at half the reference size
+    EXPECT_EQ(popup->curMethod, nullptr) << "the drag began and ended on entries";
+    EXPECT_FALSE(popup->pDetail->activeSelf());
+    ASSERT_FALSE(tr::RectMask::hidesAll(message));
+    world.tap(world.centreOf(message));
+    ASSERT_NE(popup->curMethod, nullptr);
+    EXPECT_EQ(popup->curMethod->name, "ShowMessage");
+
+    drag(world.centreOf(message), {0, -5000});
+    EXPECT_FLOAT_EQ(scroll->scrollPosition(), scroll->maxScroll());
+    EXPECT_FALSE(tr::RectMask::hidesAll(entry("ShowDailyReward")));
+    popup->ifMethod->setText("show");
+    world.step();
+    EXPECT_EQ(scroll->scrollPosition(), 0) << "a new search starts at the top";
+    EXPECT_FLOAT_EQ(scroll->maxScroll(), 6 * popup->methodRowHeight - scroll->rect().size().y);  // twelve
+}
+
+TEST_F(PopupCheatToolTest, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
+    std::unique_ptr<tr::SdlRenderer> renderer = tr::createHeadlessRenderer(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    world.ui->layoutCanvases();
+    ASSERT_EQ(popup->pMethodContain->children().size(), 26u);
+    for (tr::GameObject* e : popup->pMethodContain->children()) {
+        EXPECT_GE(tr::RectMask::worldBox(*e).h, 64) << e->name() << ": pixels at 540x960";
+        tr::Text* label = e->children().front()->getComponent<tr::Text>();
+        for (float pixelsPerUnit : {0.5f, 1.0f}) {  // 540x960 and 1080x1920
+            const tr::TextLayout& layout = label->layout(renderer->fonts(), pixelsPerUnit);
+            EXPECT_EQ(layout.lines.size(), 1u) << e->name() << " at " << pixelsPerUnit;
+            EXPECT_TRUE(layout.fits) << e->name() << " at " << pixelsPerUnit;
+        }
+    }
 }
 
 TEST_F(PopupCheatToolTest, DetailShowsTheSignatureAndPrefilledRows) {

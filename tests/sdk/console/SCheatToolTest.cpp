@@ -8,6 +8,12 @@
 #include "sdk/core/LogCapture.h"
 #include "sdk/core/SdkWorld.h"
 #include "sdk/console/CheatText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LogConsole.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/services/SPushNotification.h"
@@ -217,6 +223,63 @@ TEST_F(CheatToolTest, OverlaysShowTheLogAndTheFrameRate) {
     EXPECT_FALSE(tool->BtnLogger->activeSelf());
     ASSERT_TRUE(run("ShowDebugButton"));
     EXPECT_TRUE(tool->BtnLogger->activeSelf());
+}
+
+TEST_F(CheatToolTest, TheLogViewTakesOnlyTheTouchesOnItsPanel) {
+    // The game's UI under it: a button over the whole screen, on a canvas below the console's.
+    tr::GameObject& game = world.engine->scene().create("GameUi");
+    game.addComponent<tr::CanvasScaler>();
+    game.addComponent<tr::Canvas>();
+    tr::GameObject& everywhere = world.engine->scene().create("Everywhere", &game);
+    everywhere.rect().stretchToParent();
+    everywhere.addComponent<tr::Image>();
+    int clicks = 0;
+    everywhere.addComponent<tr::Button>().onClick().addListener([&] { ++clicks; });
+    ASSERT_TRUE(run("ShowDebugButton"));
+    for (int i = 0; i < 40; ++i) tr::Log::info("line " + std::to_string(i));
+    world.step();
+    tr::GameObject* panel = tool->BtnLogger->find("Panel");
+    ASSERT_NE(panel, nullptr);
+    tr::Vec2 screen = world.engine->screenSize();
+    tr::Rect box = tr::RectMask::worldBox(*panel);
+    float top = screen.y - box.y - box.h, bottom = screen.y - box.y, middle = (top + bottom) / 2;
+    ASSERT_LT(bottom, screen.y / 2) << "the panel keeps to the top of the screen";
+    const struct {
+        const char* where;
+        tr::Vec2 at;
+        bool reachesGame;
+    } cases[] = {
+        {"on the panel", {box.x + box.w / 2, middle}, false},
+        {"just below it", {box.x + box.w / 2, bottom + 4}, true},
+        {"in the margin beside it", {box.x - 4, middle}, true},
+        {"above it", {box.x + box.w / 2, top - 4}, true},
+        {"at the screen's bottom", {screen.x / 2, screen.y - 10}, true},
+    };
+    for (const auto& c : cases) {
+        int before = clicks;
+        world.tap(c.at);
+        EXPECT_EQ(clicks - before, c.reachesGame ? 1 : 0) << c.where;
+    }
+    // Its own touches scroll back through the lines: a drag down, and the wheel.
+    auto* view = panel->getComponent<tr::LogConsole>();
+    tr::Input& input = world.ui->input();
+    input.pointerDown(3, {box.x + box.w / 2, top + 20});
+    world.step();
+    input.pointerMove(3, {box.x + box.w / 2, top + 160});
+    world.step();
+    input.pointerUp(3);
+    world.step();
+    int back = view->scrollBack();
+    EXPECT_GT(back, 0);
+    input.wheel({box.x + box.w / 2, middle}, {0, -1});
+    world.step();
+    EXPECT_EQ(view->scrollBack(), back - 3);
+    input.wheel({box.x + box.w / 2, middle}, {0, 100});  // back to the oldest lines
+    world.step();
+    tr::Text* lines = panel->find("Lines")->getComponent<tr::Text>();
+    EXPECT_EQ(lines->text().rfind("line 0\n", 0), 0u) << lines->text();
+    EXPECT_EQ(lines->text().find("line 39"), std::string::npos);
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST(CheatTextTest, ReadsRowValuesAsTyped) {

@@ -1,0 +1,61 @@
+#include "platform/ui/RectMask.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tr {
+
+namespace {
+
+Rect overlap(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+bool RectMask::clips(const GameObject& node) {
+    for (auto& c : node.components())
+        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->enabled()) return true;
+    return false;
+}
+
+Rect RectMask::worldBox(const GameObject& node) {
+    Vec2 c[4];
+    node.rect().worldCorners(c);
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect RectMask::visibleBox(const GameObject& node) {
+    Rect box = worldBox(node);
+    for (const GameObject* o = node.parent(); o; o = o->parent())
+        if (clips(*o)) box = overlap(box, worldBox(*o));
+    return box;
+}
+
+bool RectMask::hidesAll(const GameObject& node) {
+    Rect box = worldBox(node);
+    Vec2 anchor{box.x, box.y};  // a node without area is where its corner is
+    bool area = box.w > 0 && box.h > 0;
+    for (const GameObject* o = node.parent(); o; o = o->parent()) {
+        if (!clips(*o)) continue;
+        Rect mask = worldBox(*o);
+        if (!area) {
+            if (!mask.contains(anchor)) return true;
+            continue;
+        }
+        box = overlap(box, mask);
+        if (box.w <= 0 || box.h <= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace tr

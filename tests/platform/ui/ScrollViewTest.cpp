@@ -1,0 +1,123 @@
+// A scrolling list as a finger uses it: drags on its entries scroll it and click nothing, it stops
+// at both ends, what lies outside the view cannot be touched, and the wheel scrolls it. (That it is
+// not drawn either is in UiRenderTest.)
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerRelay.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiTestKit.h"
+
+namespace tr {
+namespace {
+
+using testing::UiWorld;
+
+constexpr float kEntry = 100;  // canvas units
+constexpr int kEntries = 10;
+
+// A view 400 units tall at (100, 1000) over ten 100-unit buttons: 600 units to scroll.
+class ScrollViewTest : public ::testing::Test {
+  protected:
+    UiWorld world;
+    GameObject& viewNode = world.box("View", {100, 1000, 800, 400});
+    ScrollView& view = viewNode.addComponent<ScrollView>();
+    std::vector<std::string> clicked;
+    std::vector<Button*> entries;
+
+    void SetUp() override {
+        viewNode.addComponent<RectMask>();
+        GameObject& content = world.box("Content", {0, 0, 800, kEntry * kEntries}, &viewNode, false);
+        view.setContent(&content);
+        for (int i = 0; i < kEntries; ++i) {
+            std::string name = "Entry" + std::to_string(i);
+            GameObject& e = world.engine.scene().create(name, &content);
+            e.rect().setAnchors({0, 1}, {1, 1});
+            e.rect().setPivot({0.5f, 1});
+            e.rect().setSizeDelta({0, kEntry - 10});
+            e.rect().setAnchoredPosition({0, -kEntry * float(i)});
+            e.addComponent<Image>();
+            Button& b = e.addComponent<Button>();
+            b.onClick().addListener([this, name] { clicked.push_back(name); });
+            entries.push_back(&b);
+        }
+        world.step();
+    }
+    // The middle of entry `i` as laid out in the view now, in canvas units.
+    Vec2 entryAt(int i) const { return {500, 1400 + view.scrollPosition() - kEntry * float(i) - 45}; }
+    // A finger goes down at `from`, moves by `by` canvas units in `moves` steps and lifts there.
+    void drag(Vec2 from, Vec2 by, int moves = 4) {
+        world.input().pointerDown(1, world.screenOf(from));
+        world.step();
+        for (int m = 1; m <= moves; ++m) {
+            world.input().pointerMove(1, world.screenOf(from + by * (float(m) / float(moves))));
+            world.step();
+        }
+        world.input().pointerUp(1);
+        world.step();
+    }
+};
+
+TEST_F(ScrollViewTest, ADragOnAnEntryScrollsTheListAndClicksNothing) {
+    drag(entryAt(1), {0, 240});
+    EXPECT_NEAR(view.scrollPosition(), 240, 1);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_FALSE(entries[1]->isPressed());  // its pressed look is gone too
+    // The entries moved with the content: a tap lands on what is under the finger now.
+    world.tap(entryAt(5));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Entry5"}));
+}
+
+TEST_F(ScrollViewTest, TheListStopsAtItsTopAndItsEnd) {
+    const struct {
+        float by, position;
+    } cases[] = {{-300, 0}, {2000, 600}, {-150, 450}, {-5000, 0}};
+    for (const auto& c : cases) {
+        drag({500, 1200}, {0, c.by});
+        EXPECT_NEAR(view.scrollPosition(), c.position, 1) << c.by;
+    }
+    EXPECT_FLOAT_EQ(view.maxScroll(), 600);
+}
+
+TEST_F(ScrollViewTest, EntriesOutsideTheViewCannotBeTouched) {
+    // Entry 5 hangs below the view's bottom edge at the start.
+    Vec2 below = entryAt(5);
+    ASSERT_LT(below.y, 1000);
+    world.tap(below);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_TRUE(RectMask::hidesAll(entries[5]->gameObject()));
+    EXPECT_FALSE(RectMask::hidesAll(entries[3]->gameObject()));
+    world.tap(entryAt(3));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Entry3"}));
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsTheViewItTurnsOver) {
+    view.setWheelStep(50);
+    world.input().wheel(world.screenOf({500, 1200}), {0, -3});  // towards the user: further down
+    world.step();
+    EXPECT_NEAR(view.scrollPosition(), 150, 0.01);
+    world.input().wheel(world.screenOf({500, 1200}), {0, 1});
+    world.step();
+    EXPECT_NEAR(view.scrollPosition(), 100, 0.01);
+    world.input().wheel(world.screenOf({500, 500}), {0, -3});  // not over the view
+    world.step();
+    EXPECT_NEAR(view.scrollPosition(), 100, 0.01);
+}
+
+TEST_F(ScrollViewTest, AControlThatDragsItselfKeepsItsDrag) {
+    GameObject& handle = world.box("Handle", {0, 0, 200, 80}, &entries[0]->gameObject());
+    auto& relay = handle.addComponent<PointerRelay>();
+    int drags = 0;
+    relay.onDrag().addListener([&](const PointerEvent&) { ++drags; });
+    drag({200, 1340}, {0, 200});
+    EXPECT_GT(drags, 0);
+    EXPECT_FLOAT_EQ(view.scrollPosition(), 0);
+}
+
+}  // namespace
+}  // namespace tr
