@@ -1,5 +1,6 @@
 #include "game/BannerClearance.h"
 
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "sdk/ads/SAdsManager.h"
 
@@ -8,14 +9,51 @@ namespace tap_race {
 void BannerClearance::onUpdate() {
     InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance();
     float inset = ads ? ads->BannerInset(stripHeight) : 0;
-    if (inset == inset_) return;
-    inset_ = inset;
-    if (tr::GameObject* node = layer.get())
-        node->rect().setOffsets({0, inset > 0 ? inset : 0}, {0, inset < 0 ? inset : 0});
+    if (inset != inset_) {
+        inset_ = inset;
+        if (tr::GameObject* node = layer.get())
+            node->rect().setOffsets({0, inset > 0 ? inset : 0}, {0, inset < 0 ? inset : 0});
+    }
+    PlaceBackdrop();
+}
+
+void BannerClearance::PlaceBackdrop() {
+    tr::Image* picture = backdrop.get();
+    if (!picture) return;
+    tr::Color colour = inset_ != 0 ? TopPopupBackground() : tr::Color{0, 0, 0, 0};
+    tr::GameObject& node = picture->gameObject();
+    node.setActive(colour.a > 0);
+    if (colour.a <= 0) return;
+    picture->setColor(colour);
+    tr::RectTransform& r = node.rect();
+    float along = inset_ > 0 ? 0.0f : 1.0f;
+    r.setAnchors({0, along}, {1, along});
+    r.setPivot({0.5f, along});
+    r.setSizeDelta({0, inset_ > 0 ? inset_ : -inset_});
+    r.setAnchoredPosition({0, 0});
+}
+
+tr::Color BannerClearance::TopPopupBackground() const {
+    tr::GameObject* holder = layer.get();
+    if (!holder) return {0, 0, 0, 0};
+    const auto& popups = holder->children();
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+        tr::GameObject* popup = *it;
+        if (!popup->activeInHierarchy()) continue;
+        float fade = tr::CanvasGroup::groupAlpha(*popup);
+        auto* background = popup->getComponent<tr::Image>();
+        if (fade <= 0 || !background) continue;
+        tr::Color c = background->color();
+        c.a *= fade;
+        if (c.a > 0) return c;
+    }
+    return {0, 0, 0, 0};
 }
 
 void BannerClearance::Describe(tr::ComponentInfo<BannerClearance>& info) {
-    info.field("layer", &BannerClearance::layer).field("stripHeight", &BannerClearance::stripHeight);
+    info.field("layer", &BannerClearance::layer)
+        .field("stripHeight", &BannerClearance::stripHeight)
+        .field("backdrop", &BannerClearance::backdrop);
 }
 
 }  // namespace tap_race

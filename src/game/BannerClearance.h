@@ -1,11 +1,13 @@
 #pragma once
 // Keeps the popup layer clear of the ad banner: while the mediation shows a banner, the layer ends
 // at the banner strip's edge, so no popup control sits under the strip (a tap there would be an
-// accidental ad click, and the control would be out of reach).
+// accidental ad click, and the control would be out of reach). Beside the strip a backdrop carries
+// the dim of the popup on top, so the board does not show there undimmed nor take taps there.
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
 
 namespace tap_race {
 
@@ -15,6 +17,8 @@ class BannerClearance : public tr::Component {
     // is 50 of 360 points across, 150 of the 1080 reference units).
     tr::Handle<tr::GameObject> layer;
     float stripHeight = 150;
+    // Designer-set, may be empty: a picture behind the layer, under the strip's whole width.
+    tr::Handle<tr::Image> backdrop;
 
     // The inset now applied at the bottom (positive) or the top (negative), 0 without a banner.
     float Inset() const { return inset_; }
@@ -25,6 +29,10 @@ class BannerClearance : public tr::Component {
     void onUpdate() override;
 
   private:
+    void PlaceBackdrop();
+    // The background colour of the popup drawn on top, with its fade; none shown: transparent.
+    tr::Color TopPopupBackground() const;
+
     float inset_ = 0;
 };
 

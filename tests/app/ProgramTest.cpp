@@ -491,6 +491,29 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
     }
 }
 
+TEST_F(ProgramWithAds, BesideTheBannerTheBoardIsDimmedAsUnderThePopupOnTop) {
+    downloadedCopy(1, 0);
+    fs::path tutorial = dir / "tutorial.json", play = dir / "play.json", results = dir / "results.json";
+    Outcome r = run("--size 1280x720 --script " +
+                    script("at 2.4 dump " + tutorial.string() + "\nat 2.5 press ButtonPlay\nat 8 dump " +
+                           play.string() + "\nat 24.5 dump " + results.string() + "\nat 24.6 quit\n")
+                        .string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const auto& [file, popup] : {std::pair{tutorial, "PopupTutorial"}, std::pair{results, "PopupOver"}}) {
+        SCOPED_TRACE(popup);
+        auto json = readJson(file);
+        std::vector<float> strip = rectOf(json, "Strip");
+        ASSERT_EQ(strip.size(), 4u) << "a banner shows";
+        const nlohmann::json* backdrop = findNode(json, "BANNER_BACKDROP");
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_TRUE((*backdrop)["visible"].get<bool>());
+        std::vector<float> box = (*backdrop)["rect"].get<std::vector<float>>();
+        EXPECT_EQ(box, (std::vector<float>{0, strip[1], 1280, 720 - strip[1]})) << "the strip's whole width";
+        EXPECT_EQ((*backdrop)["color"], (*findNode(json, popup))["color"]) << "the popup's own dim";
+    }
+    EXPECT_FALSE(onScreen(readJson(play), "BANNER_BACKDROP")) << "no banner during the match";
+}
+
 TEST_F(ProgramWithAds, ThePeekShowsTheBoardWithoutTheBannerAndTheBannerComesBackOnRelease) {
     downloadedCopy(1, 0);
     fs::path held = dir / "held.json", released = dir / "released.json";
