@@ -14,7 +14,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/files/Paths.h"
+#include "platform/render/Screenshot.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/SdkComponents.h"
 #include "ui/UiComponents.h"
@@ -136,7 +138,8 @@ bool App::finishHeadless() {
     if (flags_.script.empty()) {
         std::string shot = (engine_->paths().cacheDir() / "demo.png").string();
         ui_->ensureDrawn();
-        if (engine_->renderer()->saveScreenshot(shot)) std::printf("%s\n", shot.c_str());
+        if (saveScreenshot(*engine_->renderer(), ScreenCapture::encoder(*engine_), shot))
+            std::printf("%s\n", shot.c_str());
     }
     exitCode_ = 0;
     return false;

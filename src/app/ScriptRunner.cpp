@@ -9,6 +9,8 @@
 #include "platform/files/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
 
@@ -115,7 +117,8 @@ bool ScriptRunner::write(const ScriptCommand& c) {
         Renderer* renderer = ui_.renderer();
         if (!renderer) return fail(c, "screenshot: nothing is rendered in this run"), false;
         ui_.ensureDrawn();
-        if (!renderer->saveScreenshot(c.text)) return fail(c, "screenshot: cannot write " + c.text), false;
+        if (!saveScreenshot(*renderer, ScreenCapture::encoder(engine_), c.text))
+            return fail(c, "screenshot: cannot write " + c.text), false;
     } else if (!writeFileAtomic(c.text, dumpText(engine_))) {
         return fail(c, "dump: cannot write " + c.text), false;
     }

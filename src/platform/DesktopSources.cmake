@@ -10,8 +10,8 @@ set(TR_DESKTOP_BACKEND_SOURCES
   net/CurlHttp.cpp
   prefs/PrefsWriter.cpp
   prefs/SqlitePrefs.cpp
-  render/Screenshot.cpp
   render/SdlGlyphSource.cpp
+  render/SdlImageEncoder.cpp
   render/SdlPictureDecoder.cpp
   render/SdlRenderer.cpp
   services/ConnectivityProbe.cpp

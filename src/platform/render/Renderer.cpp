@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/render/Screenshot.h"
 #include "platform/render/Utf8.h"
 
 namespace tr {
@@ -14,11 +13,6 @@ bool isPlainTranslation(const Affine& t) {
 }
 
 }  // namespace
-
-bool Renderer::saveScreenshot(const std::string& pngPath) {
-    Size s = size();
-    return savePng(pngPath, s.w, s.h, readPixels());
-}
 
 void Renderer::drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen, Color color) {
     const Glyph* glyph = fonts().glyph(font, codepoint);

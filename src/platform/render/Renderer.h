@@ -55,8 +55,6 @@ class Renderer {
     virtual std::vector<std::uint8_t> readPixels() = 0;
     // One pixel of the current frame; transparent black outside the frame.
     virtual Color pixelAt(int x, int y) = 0;
-    // readPixels() written as PNG; false (logged) on failure.
-    bool saveScreenshot(const std::string& pngPath);
 
     // Text, drawn from the glyph cache with drawQuad. The local text space has its origin at the
     // pen's start on the top of the line box (the baseline is at y = ascent), x right, y down, one

@@ -1,19 +1,23 @@
 #pragma once
-// Writing a frame's pixels as a PNG file (screenshots of the window, of headless runs, of tests).
+// Writing a frame's pixels as a PNG file (screenshots of the window, of headless runs, of tests,
+// pictures to share), through whichever image encoder the caller was given.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace tr {
 
-// `rgba` is w * h * 4 bytes, rows top to bottom; nothing when it is not a whole frame.
-std::optional<std::string> encodePng(int w, int h, const std::vector<std::uint8_t>& rgba);
+class ImageEncoder;
+class Renderer;
 
-// encodePng written to a temporary file beside PATH and renamed into place, creating the parent
-// folder if needed. A failure (no frame, a folder that cannot be made, a full disk) is logged and
-// returns false, and leaves no file behind.
-bool savePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+// The encoder's PNG written to a temporary file beside PATH and renamed into place, creating the
+// parent folder if needed. A failure (no frame, a failed encoding, a folder that cannot be made, a
+// full disk) is logged and returns false, and leaves no file behind.
+bool savePng(const ImageEncoder& encoder, const std::string& path, int w, int h,
+             const std::vector<std::uint8_t>& rgba);
+
+// The renderer's current frame (readPixels()) saved as above.
+bool saveScreenshot(Renderer& renderer, const ImageEncoder& encoder, const std::string& path);
 
 }  // namespace tr

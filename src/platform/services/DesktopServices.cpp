@@ -4,6 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Paths.h"
+#include "platform/render/ImageEncoder.h"
+#include "platform/render/SdlImageEncoder.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/DesktopUrlOpener.h"
 #include "platform/services/FileAnalyticsSink.h"
@@ -37,6 +39,7 @@ std::unique_ptr<NativeServices> desktopNativeServices(Engine& engine) {
 void installDesktopServices(Engine& engine) {
     const std::filesystem::path data = engine.paths().dataDir();
     Services& services = engine.services();
+    services.set<ImageEncoder>(std::make_unique<SdlImageEncoder>());
     services.set<AnalyticsSink>(std::make_unique<FileAnalyticsSink>(data / "analytics", engine.mainThread()));
     services.set<GamesService>(std::make_unique<SqliteGamesService>(engine, data));
     services.set<LocalNotifications>(std::make_unique<FileNotifications>(engine));

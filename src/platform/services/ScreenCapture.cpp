@@ -2,9 +2,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Paths.h"
+#include "platform/render/ImageEncoder.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/StoredPngEncoder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tr {
+
+const ImageEncoder& ScreenCapture::encoder(const Engine& engine) {
+    static const StoredPngEncoder ownEncoder;
+    const ImageEncoder* chosen = engine.services().get<ImageEncoder>();
+    return chosen ? *chosen : ownEncoder;
+}
 
 std::optional<std::filesystem::path> ScreenCapture::toCache(const std::string& name, std::string& error) {
     Engine* engine = Engine::currentOrNull();
@@ -24,7 +33,7 @@ std::optional<std::filesystem::path> ScreenCapture::toCache(const std::string& n
     }
     // A headless run draws only the frames that are read.
     if (UiSystem* ui = UiSystem::of(*engine); ui && ui->renderer() == renderer) ui->ensureDrawn();
-    if (!renderer->saveScreenshot(path->string())) {
+    if (!saveScreenshot(*renderer, encoder(*engine), path->string())) {
         error = "cannot write " + path->string();
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Paths.h"
+#include "platform/render/ImageEncoder.h"
+#include "platform/render/StoredPngEncoder.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/FileAnalyticsSink.h"
 #include "platform/services/FileNotifications.h"
@@ -18,6 +20,7 @@ namespace tr {
 void installWebServices(Engine& engine) {
     const std::filesystem::path data = engine.paths().dataDir();
     Services& services = engine.services();
+    services.set<ImageEncoder>(std::make_unique<StoredPngEncoder>());
     services.set<AnalyticsSink>(std::make_unique<FileAnalyticsSink>(data / "analytics", engine.mainThread()));
     services.set<GamesService>(std::make_unique<SqliteGamesService>(engine, data));
     services.set<LocalNotifications>(std::make_unique<FileNotifications>(engine));

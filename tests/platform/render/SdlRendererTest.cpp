@@ -6,6 +6,8 @@
 #include "HeadlessFrame.h"
 #include "platform/render/Quad.h"
 #include "TempDir.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SdlImageEncoder.h"
 
 namespace tr {
 namespace {
@@ -172,7 +174,7 @@ TEST_F(Screenshots, PngReadsBackWithTheFrameSizeAndPixels) {
     EXPECT_EQ(pixels[(40 * kSide + 40) * 4 + 2], 255);  // blue background at (40, 40)
 
     fs::path png = dir / "sub" / "frame.png";
-    ASSERT_TRUE(renderer->saveScreenshot(png.string()));
+    ASSERT_TRUE(saveScreenshot(*renderer, SdlImageEncoder{}, png.string()));
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     EXPECT_EQ(loaded->w, kSide);
@@ -199,7 +201,7 @@ TEST_F(Screenshots, UnwritablePathFailsWithALog) {
         std::FILE* f = std::fopen(blocker.c_str(), "w");
         std::fclose(f);
     }
-    EXPECT_FALSE(renderer->saveScreenshot((blocker / "frame.png").string()));
+    EXPECT_FALSE(saveScreenshot(*renderer, SdlImageEncoder{}, (blocker / "frame.png").string()));
     EXPECT_EQ(errors.count(), 1);
 }
 

@@ -1,15 +1,7 @@
-// PNG files for the page's screenshots (shared pictures, test shots), written without a compression
-// library: the image data goes into stored deflate blocks, which every PNG reader accepts.
+#include "platform/render/StoredPngEncoder.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-#include "platform/engine/Log.h"
-#include "platform/render/Screenshot.h"
 
 namespace tr {
 namespace {
@@ -34,7 +26,8 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
 }
 
 void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    out.insert(out.end(),
+               {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& body) {
@@ -68,15 +61,13 @@ std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-bool savePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-        Log::error("screenshot '" + path + "': " + std::to_string(rgba.size()) + " bytes do not make " +
-                   std::to_string(w) + "x" + std::to_string(h) + " RGBA");
-        return false;
+std::optional<std::string> StoredPngEncoder::encodePng(int w, int h, const std::vector<std::uint8_t>& rgba,
+                                                       std::string& error) const {
+    if (!isWholeFrame(w, h, rgba)) {
+        error = std::to_string(rgba.size()) + " bytes do not make " + std::to_string(w) + "x" +
+                std::to_string(h) + " RGBA";
+        return std::nullopt;
     }
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     // Each row starts with filter type 0 (none).
     std::vector<std::uint8_t> raw;
     raw.reserve((std::size_t(w) * 4 + 1) * std::size_t(h));
@@ -93,13 +84,7 @@ bool savePng(const std::string& path, int w, int h, const std::vector<std::uint8
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", storedZlib(raw));
     chunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out) {
-        Log::error("screenshot '" + path + "' cannot be written");
-        return false;
-    }
-    return true;
+    return std::string(png.begin(), png.end());
 }
 
 }  // namespace tr
