@@ -3,7 +3,6 @@
 // so these run in every build.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/engine/Log.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/GlyphSource.h"
@@ -61,9 +61,7 @@ struct ScriptedSource final : GlyphSource {
 
 class FontCacheTest : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("tr-font-cache-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir dir{"tr-font-cache"};
     std::vector<ScriptedSource::Opened> opened;
     std::map<std::string, int> asked;
     std::vector<std::string> errors;
@@ -72,7 +70,6 @@ class FontCacheTest : public ::testing::Test {
     std::vector<std::tuple<int, int, std::vector<std::uint8_t>>> textures;
 
     void SetUp() override {
-        fs::create_directories(dir);
         for (const char* name :
              {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "Round.ttf", "Wide.otf", "Wide-Bold.otf"})
             std::ofstream(dir / name) << "not parsed by the scripted source";
@@ -80,11 +77,7 @@ class FontCacheTest : public ::testing::Test {
             if (level == LogLevel::Error) errors.push_back(line);
         });
     }
-    void TearDown() override {
-        Log::removeSink(sink);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { Log::removeSink(sink); }
 
     std::unique_ptr<ScriptedSource> source(GlyphCoverage coverage = {}) {
         auto s = std::make_unique<ScriptedSource>();

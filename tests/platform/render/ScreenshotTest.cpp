@@ -2,7 +2,6 @@
 // nothing, and an engine writes with the encoder its composition root chose.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ImageEncoder.h"
@@ -71,22 +71,16 @@ TEST(StoredPngEncoder, RefusesBytesThatAreNotTheFrame) {
 
 class SavePng : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("tr-save-png-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir dir{"tr-save-png"};
     std::vector<std::string> errors;
     int sink = 0;
 
     void SetUp() override {
-        fs::remove_all(dir);
         sink = Log::addSink([this](LogLevel level, const std::string& line) {
             if (level == LogLevel::Error) errors.push_back(line);
         });
     }
-    void TearDown() override {
-        Log::removeSink(sink);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Log::removeSink(sink); }
     std::vector<fs::path> files() const {
         std::vector<fs::path> out;
         std::error_code ec;
@@ -107,7 +101,6 @@ TEST_F(SavePng, WritesTheEncodersBytesIntoANewFolder) {
 
 TEST_F(SavePng, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     fs::path target = dir / "frame.png";
-    fs::create_directories(dir);
     std::ofstream(target) << "the last good picture";
     struct Case {
         const ImageEncoder& encoder;
