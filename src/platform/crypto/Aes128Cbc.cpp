@@ -1,6 +1,5 @@
 #include "platform/crypto/Aes128Cbc.h"
 
-#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace tr {
 namespace {
@@ -21,7 +21,7 @@ using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 // Leaves nothing behind on failure: no half-decrypted bytes, no queued library errors that a later
 // caller would mistake for its own.
 [[noreturn]] void fail(Bytes& out, const std::string& why) {
-    OPENSSL_cleanse(out.data(), out.size());
+    secureWipe(out.data(), out.size());
     ERR_clear_error();
     throw CryptoError(why);
 }

@@ -6,6 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/render/ImageEncoder.h"
 #include "platform/render/SdlImageEncoder.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/DesktopUrlOpener.h"
 #include "platform/services/FileAnalyticsSink.h"
@@ -13,6 +14,7 @@
 #include "platform/services/InstalledApps.h"
 #include "platform/services/MemoryClipboard.h"
 #include "platform/services/NativeServices.h"
+#include "platform/services/SimAdNetworks.h"
 #include "platform/services/SdlClipboard.h"
 #include "platform/services/SqliteGamesService.h"
 
@@ -43,6 +45,7 @@ void installDesktopServices(Engine& engine) {
     services.set<AnalyticsSink>(std::make_unique<FileAnalyticsSink>(data / "analytics", engine.mainThread()));
     services.set<GamesService>(std::make_unique<SqliteGamesService>(engine, data));
     services.set<LocalNotifications>(std::make_unique<FileNotifications>(engine));
+    services.set<AdNetworks>(std::make_unique<AdNetworks>(simulatedAdNetworks()));
     services.set<NativeServices>(desktopNativeServices(engine));
 }
 

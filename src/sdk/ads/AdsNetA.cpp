@@ -4,7 +4,7 @@
 #include "foundation/log/SLogger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/SimAdNetworkA.h"
+#include "platform/services/AdNetworks.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SManager.h"
@@ -38,25 +38,20 @@ std::string ErrorText(const tr::AdErrorA* error) {
 
 }  // namespace
 
-AdsNetA::SdkFactory& AdsNetA::Factory() {
-    static SdkFactory factory;
-    return factory;
-}
-
 void AdsNetA::Describe(tr::ComponentInfo<AdsNetA>& info) {
     info.field("isTest", &AdsNetA::isTest);
     info.field("testDeviceId", &AdsNetA::testDeviceId);
 }
 
-tr::AdNetworkA& AdsNetA::sdk() {
-    if (!sdk_) {
-        if (Factory()) sdk_ = Factory()(engine());
-        if (!sdk_)
-            sdk_ = std::make_unique<tr::SimAdNetworkA>(
-                engine(),
-                tr::SimAdSettings::load(engine().paths().dataDir(), tr::SimAdNetworkA::kSettingsKey));
+tr::AdNetworkA* AdsNetA::sdk() {
+    if (sdk_) return sdk_.get();
+    const tr::AdNetworks* networks = engine().services().get<tr::AdNetworks>();
+    if (networks && networks->networkA) sdk_ = networks->networkA(engine());
+    if (!sdk_ && !reportedNoNetwork) {
+        reportedNoNetwork = true;
+        tr::Log::warning("AdsNetA: this build has no ad network A; its ads are not loaded");
     }
-    return *sdk_;
+    return sdk_.get();
 }
 
 void AdsNetA::onDestroy() {
@@ -92,18 +87,19 @@ void AdsNetA::Init() {
 }
 
 void AdsNetA::RequestAds() {
-    tr::AdNetworkA& network = sdk();
-    network.setPauseAppWhileAdCovers(true);
+    tr::AdNetworkA* network = sdk();
+    if (!network) return;
+    network->setPauseAppWhileAdCovers(true);
     if (isTest) {
         tr::AdRequestConfigurationA configuration;
         configuration.tagForChildDirectedTreatment = tr::AdRequestConfigurationA::ChildDirected::Unspecified;
         configuration.testDeviceIds = {"SIMULATOR", testDeviceId};
-        network.setRequestConfiguration(configuration);
+        network->setRequestConfiguration(configuration);
     }
     // The completion may come on the network's thread; the requests are made on the main thread.
     tr::Handle<AdsNetA> self(this);
-    network.initialize([self, &network] {
-        network.runOnMainThread([self] {
+    network->initialize([self, network] {
+        network->runOnMainThread([self] {
             AdsNetA* ads = self.get();
             if (!ads || !ads->data) return;
             if (!STrim(ads->data->BannerID).empty())
@@ -131,12 +127,14 @@ tr::AdRequestA AdsNetA::createAdRequest() const {
 void AdsNetA::RequestAdsBanner() {
     SAdsManager* mediation = Mediation();
     if (!data || !mediation || mediation->disableAds || mediation->disableBanner) return;
+    tr::AdNetworkA* network = sdk();
+    if (!network) return;
     if (bannerView) {
         tr::Log::info("========== bannerView ======== ");
         bannerView.reset();
     }
-    bannerView = sdk().createBanner(data->BannerID, tr::AdSizeA::SmartBanner,
-                                    PositionOf(mediation->Data() ? mediation->Data()->BannerPosition : 1));
+    bannerView = network->createBanner(data->BannerID, tr::AdSizeA::SmartBanner,
+                                       PositionOf(mediation->Data() ? mediation->Data()->BannerPosition : 1));
     tr::AdEventsA events;
     events.loaded = [this] {
         loadedBanner = true;
@@ -165,8 +163,10 @@ void AdsNetA::RequestAdsBanner() {
 void AdsNetA::RequestAdsIntersitial() {
     SAdsManager* mediation = Mediation();
     if (!data || !mediation || mediation->disableAds || mediation->disableIntersitial) return;
+    tr::AdNetworkA* network = sdk();
+    if (!network) return;
     interstitialAd.reset();
-    interstitialAd = sdk().createInterstitial(data->InterstitialID);
+    interstitialAd = network->createInterstitial(data->InterstitialID);
     tr::AdEventsA events;
     events.loaded = [this] {
         OnMain([] { SLogger::Log(Channel::InHouseSDK, "HandleInterstitialLoaded event received."); });
@@ -205,7 +205,9 @@ void AdsNetA::RequestAdsIntersitial() {
 void AdsNetA::RequestAdsRewardVideo() {
     SAdsManager* mediation = Mediation();
     if (!data || !mediation || mediation->disableAds || mediation->disableRewareded) return;
-    rewardedAd = sdk().createRewarded(data->RewardedID);
+    tr::AdNetworkA* network = sdk();
+    if (!network) return;
+    rewardedAd = network->createRewarded(data->RewardedID);
     tr::AdEventsA events;
     events.loaded = [this] { OnMain([] { tr::Log::info("HandleRewardedAdLoaded event received"); }); };
     events.opening = [this] {

@@ -29,10 +29,6 @@ class AdsNetA : public IAds {
     static constexpr const char* TEST_APP_ID = "neta-test~app";
     static constexpr const char* TEST_KEYWORD = "neta-test";
 
-    // Makes the network's SDK; unset: the simulated network with DATA/ads-sim.json.
-    using SdkFactory = std::function<std::unique_ptr<tr::AdNetworkA>(tr::Engine&)>;
-    static SdkFactory& Factory();
-
     // Designer data.
     bool isTest = false;
     std::string testDeviceId = "SIM-DEVICE-0001";
@@ -65,13 +61,16 @@ class AdsNetA : public IAds {
     void onDestroy() override;
 
   private:
-    tr::AdNetworkA& sdk();
+    // The network the engine's composition root chose (tr::AdNetworks), made at first use; none
+    // (logged once) when it chose none.
+    tr::AdNetworkA* sdk();
     // Any thread: runs `action` on the main thread while this adapter lives.
     void OnMain(std::function<void()> action);
 
     AdsNetAModel* data = nullptr;
     std::atomic<bool> isRewarded{false};
     std::atomic<bool> loadedBanner{false};
+    bool reportedNoNetwork = false;
     std::unique_ptr<tr::AdNetworkA> sdk_;  // before the ad objects: they go first
     std::unique_ptr<tr::AdBannerA> bannerView;
     std::unique_ptr<tr::AdInterstitialA> interstitialAd;

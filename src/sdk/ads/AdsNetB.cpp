@@ -3,7 +3,7 @@
 #include "foundation/bus/SListenerManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/SimAdNetworkB.h"
+#include "platform/services/AdNetworks.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SManager.h"
@@ -30,11 +30,6 @@ Flags Disabled() {
 }
 
 }  // namespace
-
-AdsNetB::SdkFactory& AdsNetB::Factory() {
-    static SdkFactory factory;
-    return factory;
-}
 
 void AdsNetB::onDestroy() {
     sdk_.reset();  // its thread stops before the listener it calls goes
@@ -64,11 +59,13 @@ void AdsNetB::Init() {
     interstitialId_ = data->IntersitialID;
     rewardedId_ = data->RewardedID;
     if (!sdk_) {
-        if (Factory()) sdk_ = Factory()(engine());
-        if (!sdk_)
-            sdk_ = std::make_unique<tr::SimAdNetworkB>(
-                engine(),
-                tr::SimAdSettings::load(engine().paths().dataDir(), tr::SimAdNetworkB::kSettingsKey));
+        const tr::AdNetworks* networks = engine().services().get<tr::AdNetworks>();
+        if (networks && networks->networkB) sdk_ = networks->networkB(engine());
+    }
+    // Without a network every request and show finds it not initialised.
+    if (!sdk_) {
+        tr::Log::warning("AdsNetB: this build has no ad network B; its ads are not loaded");
+        return;
     }
     sdk_->initialize(data->GameId, false, this);
 }

@@ -21,10 +21,6 @@ struct AdsNetBModel;
 
 class AdsNetB : public IAds, public tr::InitListenerB, public tr::LoadListenerB, public tr::ShowListenerB {
   public:
-    // Makes the network's SDK; unset: the simulated network with DATA/ads-sim.json.
-    using SdkFactory = std::function<std::unique_ptr<tr::AdNetworkB>(tr::Engine&)>;
-    static SdkFactory& Factory();
-
     AdsNetBModel* Data() const { return data; }
     tr::AdNetworkB* Sdk() const { return sdk_.get(); }
     bool IsRewarded() const { return isRewarded; }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/AdNetworks.h"
 #include "platform/services/SimAdNetworkA.h"
 #include "platform/services/SimAdNetworkB.h"
 #include "sdk/ads/AdsNetA.h"
@@ -83,20 +84,7 @@ class AdsWorld {
     tr::SimAdSettings settingsA = fastSettings();
     tr::SimAdSettings settingsB = fastSettings();
 
-    AdsWorld() {
-        AdsNetA::Factory() = [this](tr::Engine& e) -> std::unique_ptr<tr::AdNetworkA> {
-            if (makeA) return makeA(e);
-            return std::make_unique<tr::SimAdNetworkA>(e, settingsA);
-        };
-        AdsNetB::Factory() = [this](tr::Engine& e) -> std::unique_ptr<tr::AdNetworkB> {
-            return std::make_unique<tr::SimAdNetworkB>(e, settingsB);
-        };
-    }
-    ~AdsWorld() {
-        world.stop();
-        AdsNetA::Factory() = nullptr;
-        AdsNetB::Factory() = nullptr;
-    }
+    ~AdsWorld() { world.stop(); }
 
     // Starts the app with `ads` in its configuration (none: no configuration at all) and runs the
     // first frame, which initialises the mediation.
@@ -113,6 +101,19 @@ class AdsWorld {
             world.configure(std::nullopt);
         }
         world.start(false);
+        if (withNetworks) {
+            auto networks = std::make_unique<tr::AdNetworks>();
+            networks->networkA = [this](tr::Engine& e) -> std::unique_ptr<tr::AdNetworkA> {
+                if (makeA) return makeA(e);
+                return std::make_unique<tr::SimAdNetworkA>(e, settingsA);
+            };
+            networks->networkB = [this](tr::Engine& e) -> std::unique_ptr<tr::AdNetworkB> {
+                return std::make_unique<tr::SimAdNetworkB>(e, settingsB);
+            };
+            world.engine->services().set<tr::AdNetworks>(std::move(networks));
+        } else {
+            world.engine->services().set<tr::AdNetworks>(nullptr);
+        }
         mainThread = std::this_thread::get_id();
         SListenerManager* bus = SListenerManager::Instance();
         current() = this;
@@ -176,6 +177,8 @@ class AdsWorld {
 
     SdkWorld world;
     std::function<std::unique_ptr<tr::AdNetworkA>(tr::Engine&)> makeA;
+    // Off: an engine whose composition root chose no ad networks.
+    bool withNetworks = true;
     std::thread::id mainThread;
     int offMain = 0;
     std::vector<std::string> events_;

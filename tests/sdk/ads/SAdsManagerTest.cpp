@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "sdk/ads/AdsWorld.h"
 #include "sdk/core/model/SDataModel.h"
 
@@ -115,6 +116,36 @@ TEST_F(SAdsManagerTest, AdvertisingOffStillStartsTheAdaptersButLoadsNothing) {
     m.ShowRewardVideo("x");
     ads.world.seconds(1);
     EXPECT_TRUE(ads.labels().empty());
+}
+
+TEST_F(SAdsManagerTest, WithoutAdNetworksTheAdaptersSayWhyAndShowNothing) {
+    std::vector<std::string> warnings;
+    int sink = tr::Log::addSink([&](tr::LogLevel level, const std::string& line) {
+        if (level == tr::LogLevel::Warning) warnings.push_back(line);
+    });
+    ads.withNetworks = false;
+    SAdsManager& m = ads.start(AdsConfig{}, true);
+    ASSERT_NE(m.NetAAds(), nullptr);
+    ASSERT_NE(m.NetBAds(), nullptr);
+    ads.world.seconds(3);  // past the first banner
+    m.ShowInterstitial(false);
+    m.ShowRewardVideo("x");
+    m.ShowBanner(true);
+    ads.world.seconds(1);
+    tr::Log::removeSink(sink);
+    EXPECT_EQ(m.NetAAds()->Sdk(), nullptr);
+    EXPECT_EQ(m.NetBAds()->Sdk(), nullptr);
+    EXPECT_FALSE(m.IsReadyIntersitital());
+    EXPECT_FALSE(m.IsReadyRewarded());
+    EXPECT_TRUE(ads.events().empty());
+    EXPECT_TRUE(ads.labels().empty());
+    int saidA = 0, saidB = 0;
+    for (const std::string& w : warnings) {
+        saidA += w.find("no ad network A") != std::string::npos;
+        saidB += w.find("no ad network B") != std::string::npos;
+    }
+    EXPECT_EQ(saidA, 1);  // once, however often it is asked
+    EXPECT_EQ(saidB, 1);
 }
 
 TEST_F(SAdsManagerTest, TheWalkAsksEveryNetworkItPassesOverToLoad) {

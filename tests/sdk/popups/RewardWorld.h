@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/AdNetworks.h"
 #include "sdk/ads/AdsNetA.h"
 #include "sdk/ads/AdsNetB.h"
 #include "sdk/ads/AdsWorld.h"
@@ -70,14 +71,8 @@ class RewardWorld {
   public:
     static constexpr const char* kPopup = "SDK_DAILY_REWARD";
 
-    RewardWorld() {
-        AdsNetA::Factory() = [this](tr::Engine& e) -> std::unique_ptr<tr::AdNetworkA> {
-            return std::make_unique<InstantNetA>(e, &ads);
-        };
-    }
     ~RewardWorld() {
         world.stop();
-        AdsNetA::Factory() = nullptr;
         SAudioHook::UnboxRewardSound = nullptr;
         SAudioHook::GetRewardSound = nullptr;
     }
@@ -98,6 +93,10 @@ class RewardWorld {
         fs::create_directories(remote.parent_path());
         std::ofstream(remote) << doc;
         SManager& sdk = world.start(false);
+        // Network A answers at once; network B stays as the desktop has it.
+        world.engine->services().get<tr::AdNetworks>()->networkA = [this](tr::Engine& e) {
+            return std::unique_ptr<tr::AdNetworkA>(std::make_unique<InstantNetA>(e, &ads));
+        };
         world.engine->time().setWallClock(clock);
         SListenerManager::Instance()->Register(SListenType::FINISHED_DAILY_REWARD, Handler(+[](const Payload& p) {
             journal().push_back("granted " + std::to_string(std::get<std::int32_t>(p)));
