@@ -27,6 +27,7 @@
 #include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/RendererBase.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/SdkComponents.h"
 #include "ui/UiComponents.h"
@@ -110,8 +111,11 @@ void BM_Floor(benchmark::State& state) {
     for (auto _ : state) floor.draw();
 }
 
+// keep 1: frames that ask for what the frame before showed are not drawn again (as the game runs);
+// keep 0: every frame is drawn, which is what a frame that changes something costs.
 void BM_StateFrame(benchmark::State& state, GameState s) {
     int w = int(state.range(0)), h = int(state.range(1));
+    bool keep = state.range(2) != 0;
     double floorMicros = bench::floorFrameMicros(w, h);
     fs::path dir = freshDataDir(std::to_string(w));
     if (s != GameState::Tutorial) {
@@ -124,6 +128,9 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
         if (!rig.ok) return state.SkipWithError("the game did not start");
         if (std::string error = reach(rig, s); !error.empty()) return state.SkipWithError(error.c_str());
         rig.ui->setDrawOnDemand(false);  // a window draws every frame
+        auto* renderer = dynamic_cast<tr::RendererBase*>(rig.engine->renderer());
+        if (!renderer) return state.SkipWithError("the renderer keeps no frames");
+        renderer->setKeepUnchangedFrames(keep);
         const tr::Vec2 zones[4] = {{w / 4.f, h / 4.f}, {w * 3 / 4.f, h / 4.f}, {w / 4.f, h * 3 / 4.f}, {w * 3 / 4.f, h * 3 / 4.f}};
         int tap = 0;
         auto frame = [&] {
@@ -131,6 +138,7 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
             rig.engine->step(tr::Engine::kFixedStep);
         };
         for (int i = 0; i < 8; ++i) frame();  // textures and layouts made
+        tr::RendererBase::FrameCounts before = renderer->frameCounts();
         bench::startCountingAllocations();
         auto start = std::chrono::steady_clock::now();
         for (auto _ : state) frame();
@@ -139,6 +147,9 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
         double frames = double(state.iterations());
         state.counters["x_floor"] = floorMicros > 0 ? micros / frames / floorMicros : 0;
         state.counters["floor_us"] = floorMicros;
+        const tr::RendererBase::FrameCounts& after = renderer->frameCounts();
+        state.counters["kept_share"] = double(after.kept - before.kept) / frames;
+        state.counters["board_reused_share"] = double(after.boardReused - before.boardReused) / frames;
         if (bench::allocationsCounted()) {
             state.counters["allocs_per_frame"] = double(allocs.calls) / frames;
             state.counters["alloc_kB_per_frame"] = double(allocs.bytes) / frames / 1024.0;
@@ -151,12 +162,17 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({540, 960})->Args({1080, 1920})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 }
+void sizesAndKeeping(benchmark::internal::Benchmark* b) {
+    for (int keep : {1, 0})
+        b->Args({540, 960, keep})->Args({1080, 1920, keep});
+    b->ArgNames({"w", "h", "keep"})->Unit(benchmark::kMicrosecond);
+}
 BENCHMARK(BM_Floor)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_StateFrame, board_idle, GameState::BoardIdle)->Apply(sizes)->Iterations(240);
-BENCHMARK_CAPTURE(BM_StateFrame, board_tapping, GameState::BoardTapping)->Apply(sizes)->Iterations(240);
-BENCHMARK_CAPTURE(BM_StateFrame, results, GameState::Results)->Apply(sizes)->Iterations(240);
-BENCHMARK_CAPTURE(BM_StateFrame, setup, GameState::Setup)->Apply(sizes)->Iterations(240);
-BENCHMARK_CAPTURE(BM_StateFrame, tutorial, GameState::Tutorial)->Apply(sizes)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, board_idle, GameState::BoardIdle)->Apply(sizesAndKeeping)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, board_tapping, GameState::BoardTapping)->Apply(sizesAndKeeping)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, results, GameState::Results)->Apply(sizesAndKeeping)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, setup, GameState::Setup)->Apply(sizesAndKeeping)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, tutorial, GameState::Tutorial)->Apply(sizesAndKeeping)->Iterations(240);
 
 // Process start to exit after the first presented frame, both programs spawned alike.
 double spawnSeconds(const std::vector<std::string>& args) {

@@ -16,6 +16,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/audio/MixerAudioTest.cpp
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp
+  platform/render/KeptFrameTest.cpp
   platform/render/PictureDecoderTest.cpp
   platform/render/SdlRendererTest.cpp
   platform/render/TextTest.cpp

@@ -317,6 +317,21 @@ const cases = {
       const scene = await waitForResults(b, 4, 15);
       checkEqual(textOf(scene, 'StatusText'), 'WINNER', 'status');
       checkEqual(resultRows(scene, 4), ['D6', 'C5', 'B4', 'A3'], 'ranking');
+      // The board under the results, drawn once dimmed into a texture and copied: each zone's
+      // outer strip beside the panel in its own colour, dimmed, the right way up.
+      await b.page.waitForTimeout(300);
+      const png = decodePng(await b.page.screenshot());
+      const dim = node(scene, 'PopupOver');
+      const keep = dim ? 1 - Number.parseInt(dim.color.slice(7, 9) || 'ff', 16) / 255 : 0.6;
+      for (const zone of zones) {
+        const fill = node(scene, zone.path.split('/').slice(-3).join('/') + '/Fill');
+        check(fill, `${zone.name} has no visible fill`);
+        const p = { x: zone.rect[0] < 270 ? 15 : 525, y: fill.rect[1] + fill.rect[3] * 0.5 };
+        const want = hexColour(fill.color).map((v) => v * keep);
+        const got = png.at(p.x, p.y);
+        const off = Math.max(...want.map((v, i) => Math.abs(v - got[i])));
+        check(off <= 24, `${zone.name} under the results at ${p.x},${p.y}: drawn ${got}, expected ${want}`);
+      }
     } finally {
       await closeBrowser(b);
     }

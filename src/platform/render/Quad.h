@@ -19,6 +19,8 @@ struct Quad {
     // Rounded corners, in pixels measured along the edges; clamped to half the shorter edge.
     float cornerRadius = 0;
 
+    constexpr bool operator==(const Quad&) const = default;
+
     static Quad fromRect(const Rect& r, Color color) { return fromRect(r, Affine{}, color); }
     // `local` placed on screen by `toScreen` (rotation, scale and translation).
     static Quad fromRect(const Rect& local, const Affine& toScreen, Color color) {

@@ -47,6 +47,14 @@ class Renderer {
     // {0, 0} for none or a dead id.
     virtual Size textureSize(TextureId texture) const = 0;
 
+    // A transparent texture of w x h that drawing can go into, drawn like any other and freed with
+    // releaseTexture; TextureId::missing() (logged) on failure.
+    virtual TextureId createRenderTarget(int w, int h) = 0;
+    // What follows draws into `target` (its own pixels, origin top left) until the next call;
+    // TextureId::none() is the frame again. false, and drawing unchanged, for a texture not made by
+    // createRenderTarget. beginFrame returns to the frame.
+    virtual bool setRenderTarget(TextureId target) = 0;
+
     // The renderer's fonts; their glyph textures belong to this renderer.
     virtual FontCache& fonts() = 0;
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/render/QuadMesh.h"
@@ -17,9 +16,6 @@ namespace tr {
 namespace {
 
 constexpr int kMaxFrameSide = 16384;
-// Corner masks are made per whole-pixel radius up to this; larger corners scale the largest one.
-constexpr int kMaxMaskRadius = 256;
-
 Uint8 toByte(float channel) {
     return Uint8(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
@@ -75,21 +71,9 @@ void gridOf(const SDL_Vertex (&corners)[4], float width, float height, std::vect
     }
 }
 
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out;
-    if (SDL_IntersectRect(&a, &b, &out)) return out;
-    return SDL_Rect{0, 0, 0, 0};
-}
-
 }  // namespace
 
 struct SdlRenderer::Impl {
-    struct Slot {
-        SDL_Texture* texture = nullptr;
-        Size size;
-        bool fromPixels = false;  // made by createTexture: may be updated and released
-    };
-
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     // A window draws into this texture and copies it to the screen, so the frame stays readable
@@ -98,27 +82,11 @@ struct SdlRenderer::Impl {
     Size frameTextureSize{0, 0};
     SDL_Surface* surface = nullptr;  // the frame when headless
     SDL_Renderer* renderer = nullptr;
-    std::vector<Slot> textures;  // TextureId value - 1
-    std::vector<SDL_Rect> clips;
-    std::unordered_map<int, TextureId> cornerMasks;
-    QuadMesh mesh;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> cells;  // a large picture cut into small cells
-    // The software renderer truncates vertex positions to whole pixels; rounding them first keeps
-    // shapes from shifting up and left by a pixel.
-    bool snapVertices = false;
     bool reportedDrawFailure = false;
-    bool reportedClipUnderflow = false;
-    std::unique_ptr<TextureCache> textureCache;
-    std::unique_ptr<FontCache> fontCache;
 
     ~Impl() {
-        // Caches first: they only hold ids, but the fonts keep a callback into this object.
-        fontCache.reset();
-        textureCache.reset();
-        for (Slot& slot : textures)
-            SDL_DestroyTexture(slot.texture);
-        textures.clear();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (frame) SDL_DestroyTexture(frame);
@@ -126,77 +94,21 @@ struct SdlRenderer::Impl {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void startCaches(const std::string& assetsDir) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_RendererInfo info;
-        snapVertices = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        textureCache = std::make_unique<TextureCache>(
-            [this](const std::string& file) { return loadFile(file); }, assetsDir);
-        fontCache = std::make_unique<FontCache>(
-            std::make_unique<SdlGlyphSource>(),
-            [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); },
-            FontCache::defaultSearchDirs(assetsDir));
-    }
-
-    const Slot* slot(TextureId id) const {
-        if (!id.valid() || id.value > textures.size()) return nullptr;
-        const Slot& s = textures[id.value - 1];
-        return s.texture ? &s : nullptr;
-    }
-
-    TextureId fromSurface(SDL_Surface* image, const std::string& what) {
+    SDL_Texture* fromSurface(SDL_Surface* image, const std::string& what) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
         if (!texture) {
             Log::error("texture '" + what + "' not created: " + SDL_GetError());
-            return TextureId::missing();
+            return nullptr;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textures.push_back(Slot{texture, Size{image->w, image->h}});
-        return TextureId{std::uint32_t(textures.size())};
-    }
-
-    TextureId loadFile(const std::string& file) {
-        SDL_Surface* image = IMG_Load(file.c_str());
-        if (!image) {
-            Log::error("texture '" + file + "' cannot be read: " + IMG_GetError());
-            return TextureId::missing();
-        }
-        TextureId id = fromSurface(image, file);
-        SDL_FreeSurface(image);
-        return id;
-    }
-
-    TextureId fromPixels(int w, int h, const std::vector<std::uint8_t>& rgba) {
-        if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-            Log::error("texture from pixels: " + std::to_string(rgba.size()) + " bytes do not make " +
-                       std::to_string(w) + "x" + std::to_string(h) + " RGBA");
-            return TextureId::missing();
-        }
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
-                                                                32, w * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!image) {
-            Log::error(std::string("texture from pixels: ") + SDL_GetError());
-            return TextureId::missing();
-        }
-        TextureId id = fromSurface(image, "pixels");
-        SDL_FreeSurface(image);
-        if (id.valid()) textures[id.value - 1].fromPixels = true;
-        return id;
-    }
-
-    SDL_Texture* cornerMask(int radius) {
-        auto it = cornerMasks.find(radius);
-        if (it == cornerMasks.end())
-            it = cornerMasks.emplace(radius, fromPixels(radius, radius, QuadMesh::cornerMask(radius))).first;
-        const Slot* s = slot(it->second);
-        return s ? s->texture : nullptr;
+        return texture;
     }
 
     // Meshes of upright rectangles (nearly everything a UI draws) go through the rectangle fill
     // and blit paths, which are many times faster than triangles in the software renderer.
     // `solidTexels`: patches that sample a single texel are plain fills (the corner mask is white).
-    bool drawAlignedPatches(SDL_Texture* texture, bool solidTexels) {
+    bool drawAlignedPatches(const QuadMesh& mesh, SDL_Texture* texture, bool solidTexels) {
         const auto& v = mesh.vertices();
         const auto& ix = mesh.indices();
         if (v.size() % 4 != 0 || ix.size() != v.size() / 4 * 6) return false;
@@ -249,10 +161,12 @@ struct SdlRenderer::Impl {
 
     // Points drawing at the kept frame, made (again) at the window's current size.
     void targetFrame() {
-        if (!window || !SDL_RenderTargetSupported(renderer)) return;
+        if (!window || !SDL_RenderTargetSupported(renderer)) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            return;
+        }
         SDL_SetRenderTarget(renderer, nullptr);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        auto [w, h] = frameSize();
         if (!frame || frameTextureSize.w != w || frameTextureSize.h != h) {
             if (frame) SDL_DestroyTexture(frame);
             frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -272,24 +186,51 @@ struct SdlRenderer::Impl {
         return rc;
     }
 
+    // The renderer's output size follows its target; the frame is the window's or the surface's.
     Size frameSize() const {
+        if (surface) return {surface->w, surface->h};
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &w, &h);
         return {w, h};
     }
-
-    void applyClip() {
-        if (clips.empty())
-            SDL_RenderSetClipRect(renderer, nullptr);
-        else
-            SDL_RenderSetClipRect(renderer, &clips.back());
-    }
-
-    bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
 };
 
+namespace {
+SDL_Texture* asSdl(std::uintptr_t texture) {
+    return reinterpret_cast<SDL_Texture*>(texture);
+}
+std::uintptr_t asNative(SDL_Texture* texture) {
+    return reinterpret_cast<std::uintptr_t>(texture);
+}
+}  // namespace
+
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SdlRenderer::~SdlRenderer() = default;
+
+SdlRenderer::~SdlRenderer() {
+    releaseAll();  // while the SDL renderer that owns the textures is still there
+}
+
+void SdlRenderer::startCaches(const std::string& assetsDir) {
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    auto pictures = std::make_unique<TextureCache>(
+        [this](const std::string& file) {
+            SDL_Surface* image = IMG_Load(file.c_str());
+            if (!image) {
+                Log::error("texture '" + file + "' cannot be read: " + IMG_GetError());
+                return TextureId::missing();
+            }
+            SDL_Texture* texture = impl_->fromSurface(image, file);
+            Size size{image->w, image->h};
+            SDL_FreeSurface(image);
+            return adoptPicture(asNative(texture), size);
+        },
+        assetsDir);
+    auto fonts = std::make_unique<FontCache>(
+        std::make_unique<SdlGlyphSource>(),
+        [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return createTexture(w, h, rgba); },
+        FontCache::defaultSearchDirs(assetsDir));
+    setCaches(std::move(pictures), std::move(fonts));
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int w, int h,
                                                        const std::string& assetsDir) {
@@ -329,8 +270,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
         Log::info(std::string("window drawn with the '") + info.name + "' renderer on '" + driver + "'");
-    impl->startCaches(assetsDir);
-    return std::make_unique<SdlRenderer>(std::move(impl));
+    auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
+    renderer->startCaches(assetsDir);
+    return renderer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std::string& assetsDir) {
@@ -349,8 +291,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std
         Log::error(std::string("software renderer not created: ") + SDL_GetError());
         return nullptr;
     }
-    impl->startCaches(assetsDir);
-    return std::make_unique<SdlRenderer>(std::move(impl));
+    auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
+    renderer->startCaches(assetsDir);
+    return renderer;
 }
 
 bool SdlRenderer::headless() const {
@@ -372,56 +315,87 @@ Size SdlRenderer::size() const {
     return impl_->frameSize();
 }
 
-void SdlRenderer::beginFrame(Color clear) {
-    impl_->targetFrame();
-    impl_->clips.clear();
-    impl_->applyClip();
+SdlRenderer::NativeTexture SdlRenderer::uploadPixels(int w, int h, const std::uint8_t* rgba) {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+    if (!image) {
+        Log::error(std::string("texture from pixels: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_Texture* texture = impl_->fromSurface(image, "pixels");
+    SDL_FreeSurface(image);
+    return asNative(texture);
+}
+
+bool SdlRenderer::replacePixels(NativeTexture native, int w, int h, const std::uint8_t* rgba) {
+    SDL_Texture* texture = asSdl(native);
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, rgba, w * 4) == 0;
+    // The renderer chose its own layout for the texture: convert into it first.
+    std::vector<std::uint8_t> converted(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, converted.data(), w * 4) != 0)
+        return false;
+    return SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4) == 0;
+}
+
+void SdlRenderer::destroyNative(NativeTexture texture) {
+    SDL_DestroyTexture(asSdl(texture));
+}
+
+SdlRenderer::NativeTexture SdlRenderer::makeTarget(int w, int h) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) {
+        Log::error(std::string("render target not created: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_Texture* previous = SDL_GetRenderTarget(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, texture);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, previous);
+    return asNative(texture);
+}
+
+bool SdlRenderer::bindTarget(NativeTexture target, Size) {
+    if (!target) {
+        impl_->targetFrame();
+        return true;
+    }
+    if (SDL_SetRenderTarget(impl_->renderer, asSdl(target)) == 0) return true;
+    Log::error(std::string("cannot draw into a texture: ") + SDL_GetError());
+    return false;
+}
+
+void SdlRenderer::clearTarget(Color clear) {
     SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl_->renderer);
 }
 
-void SdlRenderer::endFrame() {
-    if (impl_->window) {
-        if (impl_->frame) {
-            SDL_SetRenderTarget(impl_->renderer, nullptr);
-            SDL_RenderSetClipRect(impl_->renderer, nullptr);
-            SDL_RenderCopy(impl_->renderer, impl_->frame, nullptr, nullptr);
-        }
-        SDL_RenderPresent(impl_->renderer);
-    } else
-        SDL_RenderFlush(impl_->renderer);
+void SdlRenderer::setScissor(const ClipBox* box) {
+    if (!box) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{box->x0, box->y0, box->width(), box->height()};
+    SDL_RenderSetClipRect(impl_->renderer, &r);
 }
 
-void SdlRenderer::drawQuad(const Quad& quad) {
-    if (impl_->clippedAway() || !(quad.color.a > 0)) return;
-    SDL_Texture* texture = nullptr;
-    if (!quad.texture.isNone()) {
-        const Impl::Slot* slot = impl_->slot(quad.texture);
-        if (!slot) return;
-        texture = slot->texture;
-    }
-    float radius = QuadMesh::effectiveRadius(quad);
-    SDL_Texture* mask = nullptr;
-    if (radius > 0 && !texture) {
-        int maskRadius = std::clamp(int(std::ceil(radius)), 1, kMaxMaskRadius);
-        mask = impl_->cornerMask(maskRadius);
-        if (mask) impl_->mesh.buildNineSlice(quad, maskRadius);
-    }
-    if (mask)
-        texture = mask;
-    else
-        impl_->mesh.build(quad);
-    if (impl_->mesh.empty()) return;
-    if (impl_->drawAlignedPatches(texture, mask != nullptr)) return;
+void SdlRenderer::drawMesh(const QuadMesh& mesh, NativeTexture native, bool cornerMask) {
+    SDL_Texture* texture = asSdl(native);
+    if (impl_->drawAlignedPatches(mesh, texture, cornerMask)) return;
     auto& out = impl_->vertices;
     out.clear();
-    for (const MeshVertex& v : impl_->mesh.vertices())
+    for (const MeshVertex& v : mesh.vertices())
         out.push_back(
             SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
-    const auto& indices = impl_->mesh.indices();
+    const auto& indices = mesh.indices();
     int rc = 0;
-    if (texture && !mask && out.size() == 4) {
+    if (texture && !cornerMask && out.size() == 4) {
         Size frame = impl_->frameSize();
         SDL_Vertex corners[4] = {out[0], out[1], out[2], out[3]};
         gridOf(corners, float(frame.w), float(frame.h), impl_->cells);
@@ -438,90 +412,34 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     }
 }
 
-void SdlRenderer::pushClip(const Rect& rect) {
-    int x0 = int(std::floor(rect.x)), y0 = int(std::floor(rect.y));
-    int x1 = int(std::ceil(rect.x + rect.w)), y1 = int(std::ceil(rect.y + rect.h));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (!impl_->clips.empty()) r = intersect(impl_->clips.back(), r);
-    impl_->clips.push_back(r);
-    if (!impl_->clippedAway()) impl_->applyClip();
+void SdlRenderer::copyOpaque(NativeTexture native) {
+    SDL_Texture* texture = asSdl(native);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(impl_->renderer, texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::popClip() {
-    if (impl_->clips.empty()) {
-        if (!impl_->reportedClipUnderflow) Log::warning("popClip without a matching pushClip");
-        impl_->reportedClipUnderflow = true;
-        return;
-    }
-    impl_->clips.pop_back();
-    if (!impl_->clippedAway()) impl_->applyClip();
+void SdlRenderer::present() {
+    if (impl_->window) {
+        if (impl_->frame) {
+            SDL_SetRenderTarget(impl_->renderer, nullptr);
+            SDL_RenderSetClipRect(impl_->renderer, nullptr);
+            SDL_RenderCopy(impl_->renderer, impl_->frame, nullptr, nullptr);
+        }
+        SDL_RenderPresent(impl_->renderer);
+        // Drawing between frames (tests, screenshots) goes to the kept frame again.
+        if (impl_->frame) SDL_SetRenderTarget(impl_->renderer, impl_->frame);
+    } else
+        SDL_RenderFlush(impl_->renderer);
 }
 
-TextureId SdlRenderer::loadTexture(const std::string& path) {
-    return impl_->textureCache->get(path);
-}
-
-TextureId SdlRenderer::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
-    return impl_->fromPixels(w, h, rgba);
-}
-
-bool SdlRenderer::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    const Impl::Slot* slot = impl_->slot(texture);
-    if (!slot || !slot->fromPixels || slot->size.w != w || slot->size.h != h ||
-        rgba.size() != std::size_t(w) * std::size_t(h) * 4)
-        return false;
-    Uint32 format = 0;
-    if (SDL_QueryTexture(slot->texture, &format, nullptr, nullptr, nullptr) != 0) return false;
-    if (format == SDL_PIXELFORMAT_RGBA32)
-        return SDL_UpdateTexture(slot->texture, nullptr, rgba.data(), w * 4) == 0;
-    // The renderer chose its own layout for the texture: convert into it first.
-    std::vector<std::uint8_t> converted(rgba.size());
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, format, converted.data(),
-                          w * 4) != 0)
-        return false;
-    return SDL_UpdateTexture(slot->texture, nullptr, converted.data(), w * 4) == 0;
-}
-
-void SdlRenderer::releaseTexture(TextureId texture) {
-    if (!texture.valid() || texture.value > impl_->textures.size()) return;
-    Impl::Slot& slot = impl_->textures[texture.value - 1];
-    if (!slot.texture || !slot.fromPixels) return;
-    SDL_DestroyTexture(slot.texture);
-    slot = Impl::Slot{};
-}
-
-Size SdlRenderer::textureSize(TextureId texture) const {
-    const Impl::Slot* slot = impl_->slot(texture);
-    return slot ? slot->size : Size{};
-}
-
-FontCache& SdlRenderer::fonts() {
-    return *impl_->fontCache;
-}
-
-std::vector<std::uint8_t> SdlRenderer::readPixels() {
-    Size s = size();
-    std::vector<std::uint8_t> pixels(std::size_t(s.w) * std::size_t(s.h) * 4);
-    if (pixels.empty()) return pixels;
-    int rc = impl_->readFrame([&] {
-        return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), s.w * 4);
-    });
-    if (rc != 0) {
-        Log::error(std::string("frame cannot be read: ") + SDL_GetError());
-        return {};
-    }
-    return pixels;
-}
-
-Color SdlRenderer::pixelAt(int x, int y) {
-    Size s = size();
-    if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::clear();
-    SDL_Rect one{x, y, 1, 1};
-    std::uint8_t p[4] = {0, 0, 0, 0};
-    if (impl_->readFrame(
-            [&] { return SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4); }) != 0)
-        return Color::clear();
-    return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+bool SdlRenderer::readBack(const ClipBox& area, std::uint8_t* rgba) {
+    SDL_Rect r{area.x0, area.y0, area.width(), area.height()};
+    int rc = impl_->readFrame(
+        [&] { return SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba, r.w * 4); });
+    if (rc == 0) return true;
+    Log::error(std::string("frame cannot be read: ") + SDL_GetError());
+    return false;
 }
 
 }  // namespace tr

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Renderer.h"
+#include "platform/render/RendererBase.h"
 
 namespace tr {
 
-class SdlRenderer final : public Renderer {
+class SdlRenderer final : public RendererBase {
   public:
     // nullptr (with a logged error) when there is no display or the window cannot be made.
     // Pictures and shipped fonts are found under `assetsDir`.
@@ -29,21 +29,23 @@ class SdlRenderer final : public Renderer {
     Size windowSize() const;
 
     Size size() const override;
-    void beginFrame(Color clear) override;
-    void endFrame() override;
-    void drawQuad(const Quad& quad) override;
-    void pushClip(const Rect& rect) override;
-    void popClip() override;
-    TextureId loadTexture(const std::string& path) override;
-    TextureId createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) override;
-    bool updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) override;
-    void releaseTexture(TextureId texture) override;
-    Size textureSize(TextureId texture) const override;
-    FontCache& fonts() override;
-    std::vector<std::uint8_t> readPixels() override;
-    Color pixelAt(int x, int y) override;
+
+  protected:
+    NativeTexture uploadPixels(int w, int h, const std::uint8_t* rgba) override;
+    bool replacePixels(NativeTexture texture, int w, int h, const std::uint8_t* rgba) override;
+    void destroyNative(NativeTexture texture) override;
+    NativeTexture makeTarget(int w, int h) override;
+    bool bindTarget(NativeTexture target, Size size) override;
+    void clearTarget(Color clear) override;
+    void setScissor(const ClipBox* box) override;
+    void drawMesh(const QuadMesh& mesh, NativeTexture texture, bool cornerMask) override;
+    void copyOpaque(NativeTexture texture) override;
+    void present() override;
+    bool readBack(const ClipBox& area, std::uint8_t* rgba) override;
 
   private:
+    void startCaches(const std::string& assetsDir);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <unordered_map>
 
 #include "platform/assets/Assets.h"
 #include "platform/engine/Log.h"
@@ -22,8 +21,6 @@
 namespace tr {
 namespace {
 
-// Corner masks are made per whole-pixel radius up to this; larger corners scale the largest one.
-constexpr int kMaxMaskRadius = 256;
 // 16-bit indices: a batch is flushed before it outgrows them.
 constexpr std::size_t kMaxBatchVertices = 65535;
 
@@ -32,12 +29,13 @@ attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 color;
 uniform vec2 frame;
+uniform float down;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
     vUv = uv;
     vColor = color;
-    gl_Position = vec4(position.x / frame.x * 2.0 - 1.0, 1.0 - position.y / frame.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(position.x / frame.x * 2.0 - 1.0, down * (1.0 - position.y / frame.y * 2.0), 0.0, 1.0);
 }
 )";
 
@@ -60,11 +58,6 @@ std::uint8_t toByte(float channel) {
     return std::uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-struct ClipBox {
-    int x0, y0, x1, y1;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
 GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -84,39 +77,28 @@ GLuint compile(GLenum kind, const char* source) {
 }  // namespace
 
 struct WebGlRenderer::Impl {
-    struct Slot {
-        GLuint texture = 0;
-        Size size;
-        bool fromPixels = false;  // made by createTexture: the caller may update or release it
-    };
-
     std::string canvas;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    GLuint program = 0, vertexBuffer = 0, indexBuffer = 0;
-    GLint frameUniform = -1;
+    GLuint program = 0, vertexBuffer = 0, indexBuffer = 0, framebuffer = 0;
+    GLint frameUniform = -1, downUniform = -1;
     Size frame{1, 1};
     float ratio = 1;
     GLuint white = 0;  // plain colours sample this one texel, so one shader draws everything
-    std::vector<Slot> textures;  // TextureId value - 1
-    std::unordered_map<int, TextureId> cornerMasks;
-    std::vector<ClipBox> clips;
-    QuadMesh mesh;
+    // What drawing goes into: the canvas, or a texture through the framebuffer. A texture's rows are
+    // drawn top row first, so it is sampled the same way up as a picture.
+    Size target{1, 1};
+    bool intoTexture = false;
     std::vector<Vertex> batch;
     std::vector<std::uint16_t> batchIndices;
     GLuint batchTexture = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes in the GL buffers
-    bool reportedClipUnderflow = false;
-    std::unique_ptr<TextureCache> textureCache;
-    std::unique_ptr<FontCache> fontCache;
+    QuadMesh whole;  // one quad over the whole frame
 
     ~Impl() {
-        fontCache.reset();
-        textureCache.reset();
         if (!context) return;
         emscripten_webgl_make_context_current(context);
-        for (Slot& s : textures)
-            if (s.texture) glDeleteTextures(1, &s.texture);
         if (white) glDeleteTextures(1, &white);
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
         glDeleteProgram(program);
@@ -144,9 +126,12 @@ struct WebGlRenderer::Impl {
         }
         glUseProgram(program);
         frameUniform = glGetUniformLocation(program, "frame");
+        downUniform = glGetUniformLocation(program, "down");
+        glUniform1f(downUniform, 1.0f);
         glUniform1i(glGetUniformLocation(program, "picture"), 0);
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
+        glGenFramebuffers(1, &framebuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glEnableVertexAttribArray(0);
@@ -162,15 +147,11 @@ struct WebGlRenderer::Impl {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         const std::uint8_t texel[4] = {255, 255, 255, 255};
         white = upload(1, 1, texel);
-        textureCache = std::make_unique<TextureCache>([this](const std::string& file) { return loadFile(file); },
-                                                      Assets::defaultRoot().string());
-        fontCache = std::make_unique<FontCache>(
-            std::make_unique<WebGlyphSource>(),
-            [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return fromPixels(w, h, rgba); });
         return true;
     }
 
     GLuint upload(int w, int h, const std::uint8_t* rgba) {
+        flush();
         GLuint t = 0;
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
@@ -183,57 +164,26 @@ struct WebGlRenderer::Impl {
         return t;
     }
 
-    TextureId keep(GLuint texture, Size size, bool fromPixels = false) {
-        textures.push_back(Slot{texture, size, fromPixels});
-        return TextureId{std::uint32_t(textures.size())};
-    }
-
-    TextureId fromPixels(int w, int h, const std::vector<std::uint8_t>& rgba) {
-        if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
-            Log::error("texture from pixels: " + std::to_string(rgba.size()) + " bytes do not make " +
-                       std::to_string(w) + "x" + std::to_string(h) + " RGBA");
-            return TextureId::missing();
-        }
-        flush();
-        return keep(upload(w, h, rgba.data()), Size{w, h}, true);
-    }
-
     // Shipped pictures were decoded by the browser when the page preloaded them; others (written
     // at run time, such as downloads) are read by our own PNG reader.
-    TextureId loadFile(const std::string& file) {
+    GLuint loadFile(const std::string& file, Size& size) {
         int w = 0, h = 0;
         char* pixels = emscripten_get_preloaded_image_data(file.c_str(), &w, &h);
-        if (!pixels) return loadUnpreloaded(file);
-        flush();
-        GLuint t = upload(w, h, reinterpret_cast<const std::uint8_t*>(pixels));
-        std::free(pixels);
-        return keep(t, Size{w, h});
-    }
-
-    TextureId loadUnpreloaded(const std::string& file) {
+        if (pixels) {
+            GLuint t = upload(w, h, reinterpret_cast<const std::uint8_t*>(pixels));
+            std::free(pixels);
+            size = {w, h};
+            return t;
+        }
         std::optional<std::string> bytes = readFile(file);
         std::string error = "the file cannot be read";
         std::optional<Picture> picture = bytes ? readPng(*bytes, error, kMaxPictureSide) : std::nullopt;
         if (!picture) {
             Log::error("texture '" + file + "' cannot be read: " + error);
-            return TextureId::missing();
+            return 0;
         }
-        flush();
-        return keep(upload(picture->w, picture->h, picture->rgba.data()), Size{picture->w, picture->h});
-    }
-
-    const Slot* slot(TextureId id) const {
-        if (!id.valid() || id.value > textures.size()) return nullptr;
-        const Slot& s = textures[id.value - 1];
-        return s.texture ? &s : nullptr;
-    }
-
-    GLuint cornerMask(int radius) {
-        auto it = cornerMasks.find(radius);
-        if (it == cornerMasks.end())
-            it = cornerMasks.emplace(radius, fromPixels(radius, radius, QuadMesh::cornerMask(radius))).first;
-        const Slot* s = slot(it->second);
-        return s ? s->texture : 0;
+        size = {picture->w, picture->h};
+        return upload(picture->w, picture->h, picture->rgba.data());
     }
 
     // Buffers keep their storage between batches and only grow: a fresh allocation per batch costs
@@ -257,7 +207,7 @@ struct WebGlRenderer::Impl {
         batchIndices.clear();
     }
 
-    void append(GLuint texture) {
+    void append(const QuadMesh& mesh, GLuint texture) {
         const auto& vertices = mesh.vertices();
         if (texture != batchTexture || batch.size() + vertices.size() > kMaxBatchVertices) {
             flush();
@@ -271,23 +221,57 @@ struct WebGlRenderer::Impl {
             batchIndices.push_back(std::uint16_t(base + i));
     }
 
-    void applyClip() {
+    // Points drawing at the canvas (0) or at a texture of `size`.
+    bool bind(GLuint texture, Size size) {
         flush();
-        if (clips.empty()) {
-            glDisable(GL_SCISSOR_TEST);
-            return;
+        if (texture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::error("cannot draw into a texture: the framebuffer is incomplete");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                size = frame;
+                texture = 0;
+            }
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            size = frame;
         }
-        const ClipBox& c = clips.back();
-        glEnable(GL_SCISSOR_TEST);
-        // GL counts rows from the bottom.
-        glScissor(c.x0, frame.h - c.y1, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0));
+        target = size;
+        intoTexture = texture != 0;
+        glViewport(0, 0, size.w, size.h);
+        glUniform2f(frameUniform, float(size.w), float(size.h));
+        glUniform1f(downUniform, intoTexture ? -1.0f : 1.0f);
+        return true;
     }
-
-    bool clippedAway() const { return !clips.empty() && clips.back().empty(); }
 };
 
+namespace {
+GLuint asGl(std::uintptr_t texture) {
+    return GLuint(texture);
+}
+}  // namespace
+
 WebGlRenderer::WebGlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-WebGlRenderer::~WebGlRenderer() = default;
+
+WebGlRenderer::~WebGlRenderer() {
+    if (impl_->context) emscripten_webgl_make_context_current(impl_->context);
+    releaseAll();
+}
+
+void WebGlRenderer::startCaches() {
+    auto pictures = std::make_unique<TextureCache>(
+        [this](const std::string& file) {
+            Size size;
+            GLuint t = impl_->loadFile(file, size);
+            return t ? adoptPicture(t, size) : TextureId::missing();
+        },
+        Assets::defaultRoot().string());
+    auto fonts = std::make_unique<FontCache>(
+        std::make_unique<WebGlyphSource>(),
+        [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return createTexture(w, h, rgba); });
+    setCaches(std::move(pictures), std::move(fonts));
+}
 
 std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvas) {
     EmscriptenWebGLContextAttributes attributes;
@@ -311,6 +295,7 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvas) 
     emscripten_webgl_make_context_current(impl->context);
     if (!impl->start()) return nullptr;
     auto renderer = std::make_unique<WebGlRenderer>(std::move(impl));
+    renderer->startCaches();
     renderer->fitCanvas();
     return renderer;
 }
@@ -338,126 +323,81 @@ Size WebGlRenderer::size() const {
     return impl_->frame;
 }
 
-void WebGlRenderer::beginFrame(Color clear) {
-    impl_->batch.clear();
-    impl_->batchIndices.clear();
-    impl_->clips.clear();
-    glViewport(0, 0, impl_->frame.w, impl_->frame.h);
-    glUniform2f(impl_->frameUniform, float(impl_->frame.w), float(impl_->frame.h));
+WebGlRenderer::NativeTexture WebGlRenderer::uploadPixels(int w, int h, const std::uint8_t* rgba) {
+    return impl_->upload(w, h, rgba);
+}
+
+bool WebGlRenderer::replacePixels(NativeTexture texture, int w, int h, const std::uint8_t* rgba) {
+    impl_->flush();  // quads already batched show the old pixels
+    glBindTexture(GL_TEXTURE_2D, asGl(texture));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    impl_->batchTexture = 0;
+    return true;
+}
+
+void WebGlRenderer::destroyNative(NativeTexture texture) {
+    impl_->flush();
+    GLuint t = asGl(texture);
+    glDeleteTextures(1, &t);
+    impl_->batchTexture = 0;
+}
+
+WebGlRenderer::NativeTexture WebGlRenderer::makeTarget(int w, int h) {
+    std::vector<std::uint8_t> transparent(std::size_t(w) * std::size_t(h) * 4, 0);
+    return impl_->upload(w, h, transparent.data());
+}
+
+bool WebGlRenderer::bindTarget(NativeTexture target, Size size) {
+    return impl_->bind(asGl(target), size);
+}
+
+void WebGlRenderer::clearTarget(Color clear) {
+    impl_->flush();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void WebGlRenderer::endFrame() {
+void WebGlRenderer::setScissor(const ClipBox* box) {
     impl_->flush();
-}
-
-void WebGlRenderer::drawQuad(const Quad& quad) {
-    if (impl_->clippedAway() || !(quad.color.a > 0)) return;
-    GLuint texture = impl_->white;
-    if (!quad.texture.isNone()) {
-        const Impl::Slot* s = impl_->slot(quad.texture);
-        if (!s) return;
-        texture = s->texture;
-    }
-    float radius = QuadMesh::effectiveRadius(quad);
-    if (radius > 0 && quad.texture.isNone()) {
-        int maskRadius = std::clamp(int(std::ceil(radius)), 1, kMaxMaskRadius);
-        if (GLuint mask = impl_->cornerMask(maskRadius)) {
-            impl_->mesh.buildNineSlice(quad, maskRadius);
-            texture = mask;
-        } else
-            impl_->mesh.build(quad);
-    } else
-        impl_->mesh.build(quad);
-    if (impl_->mesh.empty()) return;
-    impl_->append(texture);
-}
-
-void WebGlRenderer::pushClip(const Rect& rect) {
-    ClipBox c{int(std::floor(rect.x)), int(std::floor(rect.y)), int(std::ceil(rect.x + rect.w)),
-              int(std::ceil(rect.y + rect.h))};
-    if (!impl_->clips.empty()) {
-        const ClipBox& o = impl_->clips.back();
-        c = ClipBox{std::max(c.x0, o.x0), std::max(c.y0, o.y0), std::min(c.x1, o.x1), std::min(c.y1, o.y1)};
-    }
-    impl_->clips.push_back(c);
-    if (!impl_->clippedAway()) impl_->applyClip();
-}
-
-void WebGlRenderer::popClip() {
-    if (impl_->clips.empty()) {
-        if (!impl_->reportedClipUnderflow) Log::warning("popClip without a matching pushClip");
-        impl_->reportedClipUnderflow = true;
+    if (!box) {
+        glDisable(GL_SCISSOR_TEST);
         return;
     }
-    impl_->clips.pop_back();
-    if (!impl_->clippedAway()) impl_->applyClip();
+    glEnable(GL_SCISSOR_TEST);
+    // GL counts the canvas's rows from the bottom; a texture's are drawn top row first.
+    int y = impl_->intoTexture ? box->y0 : impl_->target.h - box->y1;
+    glScissor(box->x0, y, box->width(), box->height());
 }
 
-TextureId WebGlRenderer::loadTexture(const std::string& path) {
-    return impl_->textureCache->get(path);
+void WebGlRenderer::drawMesh(const QuadMesh& mesh, NativeTexture texture, bool) {
+    impl_->append(mesh, texture ? asGl(texture) : impl_->white);
 }
 
-TextureId WebGlRenderer::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
-    return impl_->fromPixels(w, h, rgba);
-}
-
-bool WebGlRenderer::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    const Impl::Slot* s = impl_->slot(texture);
-    if (!s || !s->fromPixels || s->size.w != w || s->size.h != h || rgba.size() != std::size_t(w) * std::size_t(h) * 4)
-        return false;
-    impl_->flush();  // quads already batched show the old pixels
-    glBindTexture(GL_TEXTURE_2D, s->texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    impl_->batchTexture = 0;
-    return true;
-}
-
-void WebGlRenderer::releaseTexture(TextureId texture) {
-    if (!texture.valid() || texture.value > impl_->textures.size()) return;
-    Impl::Slot& s = impl_->textures[texture.value - 1];
-    if (!s.texture || !s.fromPixels) return;
+void WebGlRenderer::copyOpaque(NativeTexture texture) {
+    Size s = impl_->target;
+    impl_->whole.build(Quad::fromRect({0, 0, float(s.w), float(s.h)}, Color::white()));
     impl_->flush();
-    glDeleteTextures(1, &s.texture);
-    s = Impl::Slot{};
-}
-
-Size WebGlRenderer::textureSize(TextureId texture) const {
-    const Impl::Slot* s = impl_->slot(texture);
-    return s ? s->size : Size{};
-}
-
-FontCache& WebGlRenderer::fonts() {
-    return *impl_->fontCache;
-}
-
-std::vector<std::uint8_t> WebGlRenderer::readPixels() {
+    glDisable(GL_BLEND);
+    impl_->append(impl_->whole, asGl(texture));
     impl_->flush();
-    Size s = impl_->frame;
-    std::vector<std::uint8_t> pixels(std::size_t(s.w) * std::size_t(s.h) * 4);
-    glReadPixels(0, 0, s.w, s.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glEnable(GL_BLEND);
+}
+
+void WebGlRenderer::present() {
+    impl_->flush();
+}
+
+bool WebGlRenderer::readBack(const ClipBox& area, std::uint8_t* rgba) {
+    impl_->flush();
+    int w = area.width(), h = area.height();
+    glReadPixels(area.x0, impl_->frame.h - area.y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     // GL rows run bottom to top.
-    std::size_t row = std::size_t(s.w) * 4;
-    std::vector<std::uint8_t> swap(row);
-    for (int y = 0; y < s.h / 2; ++y) {
-        std::uint8_t* top = pixels.data() + std::size_t(y) * row;
-        std::uint8_t* bottom = pixels.data() + std::size_t(s.h - 1 - y) * row;
-        std::copy(top, top + row, swap.data());
-        std::copy(bottom, bottom + row, top);
-        std::copy(swap.data(), swap.data() + row, bottom);
-    }
-    return pixels;
-}
-
-Color WebGlRenderer::pixelAt(int x, int y) {
-    Size s = impl_->frame;
-    if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::clear();
-    impl_->flush();
-    std::uint8_t p[4] = {0, 0, 0, 0};
-    glReadPixels(x, s.h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    std::size_t row = std::size_t(w) * 4;
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(rgba + std::size_t(y) * row, rgba + std::size_t(y + 1) * row,
+                         rgba + std::size_t(h - 1 - y) * row);
+    return true;
 }
 
 }  // namespace tr

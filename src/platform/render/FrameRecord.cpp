@@ -1,0 +1,55 @@
+#include "platform/render/FrameRecord.h"
+
+#include <algorithm>
+
+namespace tr {
+
+void FrameRecord::begin(Color clear, Size size) {
+    clear_ = clear;
+    size_ = size;
+    commands_.clear();
+    clipDepth_ = 0;
+    lastBackdrop_ = -1;
+}
+
+void FrameRecord::add(const DrawCommand& command) {
+    if (command.kind == DrawCommand::Kind::PushClip) ++clipDepth_;
+    if (command.kind == DrawCommand::Kind::PopClip && clipDepth_ > 0) --clipDepth_;
+    if (command.kind == DrawCommand::Kind::Quad && clipDepth_ == 0 && isBackdrop(command.quad))
+        lastBackdrop_ = int(commands_.size());
+    commands_.push_back(command);
+}
+
+bool FrameRecord::isBackdrop(const Quad& q) const {
+    if (!q.texture.isNone() || q.cornerRadius > 0 || !(q.color.a > 0 && q.color.a < 1)) return false;
+    const auto& c = q.corners;
+    bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+    float x0 = std::clamp(std::min(c[0].x, c[1].x), 0.0f, float(size_.w));
+    float x1 = std::clamp(std::max(c[0].x, c[1].x), 0.0f, float(size_.w));
+    float y0 = std::clamp(std::min(c[0].y, c[3].y), 0.0f, float(size_.h));
+    float y1 = std::clamp(std::max(c[0].y, c[3].y), 0.0f, float(size_.h));
+    return upright && (x1 - x0) * (y1 - y0) >= kBackdropShare * float(size_.w) * float(size_.h);
+}
+
+bool FrameRecord::sameAs(const FrameRecord& other) const {
+    return clear_ == other.clear_ && size_ == other.size_ && commands_ == other.commands_;
+}
+
+bool FrameRecord::isPrefixOf(const FrameRecord& other, std::size_t count) const {
+    return clear_ == other.clear_ && size_ == other.size_ && count <= other.commands_.size() &&
+           commands_.size() == count && std::equal(commands_.begin(), commands_.end(), other.commands_.begin());
+}
+
+void FrameRecord::assignPrefix(const FrameRecord& other, std::size_t count) {
+    begin(other.clear_, other.size_);
+    count = std::min(count, other.commands_.size());
+    for (std::size_t i = 0; i < count; ++i) add(other.commands_[i]);
+}
+
+bool FrameRecord::uses(TextureId texture) const {
+    return std::any_of(commands_.begin(), commands_.end(), [&](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Quad && c.quad.texture == texture;
+    });
+}
+
+}  // namespace tr

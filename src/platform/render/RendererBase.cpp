@@ -1,0 +1,300 @@
+#include "platform/render/RendererBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace tr {
+namespace {
+
+// Corner masks are made per whole-pixel radius up to this; larger corners scale the largest one.
+constexpr int kMaxMaskRadius = 256;
+// The kept board is a frame-sized texture: it goes after this many frames without a backdrop.
+constexpr int kBoardIdleFrames = 120;
+
+}  // namespace
+
+RendererBase::~RendererBase() = default;
+
+void RendererBase::setCaches(std::unique_ptr<TextureCache> textures, std::unique_ptr<FontCache> fonts) {
+    textureCache_ = std::move(textures);
+    fontCache_ = std::move(fonts);
+}
+
+void RendererBase::releaseAll() {
+    // Caches first: they only hold ids, but the fonts keep a callback into the backend.
+    fontCache_.reset();
+    textureCache_.reset();
+    for (Slot& s : textures_)
+        if (s.texture) destroyNative(s.texture);
+    textures_.clear();
+    if (board_) destroyNative(board_);
+    board_ = 0;
+}
+
+const RendererBase::Slot* RendererBase::slot(TextureId id) const {
+    if (!id.valid() || id.value > textures_.size()) return nullptr;
+    const Slot& s = textures_[id.value - 1];
+    return s.texture ? &s : nullptr;
+}
+
+RendererBase::NativeTexture RendererBase::native(TextureId id) const {
+    const Slot* s = slot(id);
+    return s ? s->texture : 0;
+}
+
+TextureId RendererBase::adopt(NativeTexture texture, Size size, bool owned) {
+    if (!texture) return TextureId::missing();
+    textures_.push_back(Slot{texture, size, owned});
+    return TextureId{std::uint32_t(textures_.size())};
+}
+
+TextureId RendererBase::adoptPicture(NativeTexture texture, Size size) {
+    return adopt(texture, size, false);
+}
+
+RendererBase::NativeTexture RendererBase::cornerMask(int radius) {
+    auto it = cornerMasks_.find(radius);
+    if (it == cornerMasks_.end())
+        it = cornerMasks_.emplace(radius, createTexture(radius, radius, QuadMesh::cornerMask(radius))).first;
+    return native(it->second);
+}
+
+void RendererBase::beginFrame(Color clear) {
+    if (userTarget_) bindTarget(0, size());
+    userTarget_ = 0;
+    clips_.clear();
+    frame_.begin(clear, size());
+    recording_ = true;
+    inFrame_ = true;
+    frameIntact_ = true;
+}
+
+void RendererBase::endFrame() {
+    if (!inFrame_) return present();
+    if (userTarget_) setRenderTarget(TextureId::none());
+    flush(true);
+    present();
+    inFrame_ = false;
+    std::swap(shown_, frame_);
+    shownIntact_ = frameIntact_;
+}
+
+void RendererBase::flush(bool wholeFrame) {
+    if (!recording_) return;
+    recording_ = false;
+    if (wholeFrame && keepUnchanged_ && shownIntact_ && frame_.sameAs(shown_)) {
+        ++counts_.kept;
+        return;
+    }
+    ++counts_.drawn;
+    shownIntact_ = false;  // from here the frame holds something else
+    int backdrop = frame_.lastBackdrop();
+    std::size_t from = 0;
+    if (backdrop >= 0 && drawOverKeptBoard(std::size_t(backdrop))) {
+        from = std::size_t(backdrop) + 1;
+    } else {
+        bindTarget(0, frame_.size());
+        setScissor(nullptr);
+        clearTarget(frame_.clearColor());
+    }
+    if (backdrop < 0 && ++framesWithoutBackdrop_ > kBoardIdleFrames && board_) {
+        destroyNative(board_);
+        board_ = 0;
+        boardIntact_ = false;
+    }
+    replay(from, frame_.commands().size());
+}
+
+bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
+    framesWithoutBackdrop_ = 0;
+    Size size = frame_.size();
+    std::size_t count = backdrop + 1;
+    bool reused = boardIntact_ && boardRecord_.isPrefixOf(frame_, count);
+    if (!reused) {
+        if (board_ && !(boardSize_ == size)) destroyNative(board_), board_ = 0;
+        if (!board_) board_ = makeTarget(size.w, size.h), boardSize_ = size;
+        if (!board_ || !bindTarget(board_, size)) return false;
+        setScissor(nullptr);
+        clearTarget(frame_.clearColor());
+        replay(0, count);
+        boardRecord_.assignPrefix(frame_, count);
+        boardIntact_ = true;
+    }
+    bindTarget(0, size);
+    setScissor(nullptr);
+    copyOpaque(board_);
+    if (reused) ++counts_.boardReused;
+    return true;
+}
+
+void RendererBase::replay(std::size_t from, std::size_t to) {
+    const auto& commands = frame_.commands();
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawCommand& c = commands[i];
+        switch (c.kind) {
+            case DrawCommand::Kind::Quad: drawNow(c.quad); break;
+            case DrawCommand::Kind::PushClip: pushNow(c.clip); break;
+            case DrawCommand::Kind::PopClip: popNow(); break;
+        }
+    }
+}
+
+void RendererBase::drawQuad(const Quad& quad) {
+    if (!(quad.color.a > 0)) return;
+    if (userTarget_) return drawNow(quad);
+    if (inFrame_) frame_.add(DrawCommand{DrawCommand::Kind::Quad, quad, {}});
+    if (!recording_) drawNow(quad);
+}
+
+void RendererBase::drawNow(const Quad& quad) {
+    if (clippedAway()) return;
+    NativeTexture texture = 0;
+    if (!quad.texture.isNone()) {
+        texture = native(quad.texture);
+        if (!texture) return;
+    }
+    float radius = QuadMesh::effectiveRadius(quad);
+    bool masked = false;
+    if (radius > 0 && quad.texture.isNone()) {
+        int maskRadius = std::clamp(int(std::ceil(radius)), 1, kMaxMaskRadius);
+        if (NativeTexture mask = cornerMask(maskRadius)) {
+            mesh_.buildNineSlice(quad, maskRadius);
+            texture = mask;
+            masked = true;
+        }
+    }
+    if (!masked) mesh_.build(quad);
+    if (!mesh_.empty()) drawMesh(mesh_, texture, masked);
+}
+
+void RendererBase::pushClip(const Rect& rect) {
+    if (!userTarget_ && inFrame_) frame_.add(DrawCommand{DrawCommand::Kind::PushClip, {}, rect});
+    if (userTarget_ || !recording_) pushNow(rect);
+}
+
+void RendererBase::popClip() {
+    if (!userTarget_ && inFrame_) frame_.add(DrawCommand{DrawCommand::Kind::PopClip, {}, {}});
+    if (userTarget_ || !recording_) popNow();
+}
+
+void RendererBase::pushNow(const Rect& rect) {
+    ClipBox box = ClipBox::covering(rect);
+    if (!clips_.empty()) box = clips_.back().intersect(box);
+    clips_.push_back(box);
+    if (!clippedAway()) setScissor(&clips_.back());
+}
+
+void RendererBase::popNow() {
+    if (clips_.empty()) {
+        if (!reportedClipUnderflow_) Log::warning("popClip without a matching pushClip");
+        reportedClipUnderflow_ = true;
+        return;
+    }
+    clips_.pop_back();
+    if (!clippedAway()) setScissor(clips_.empty() ? nullptr : &clips_.back());
+}
+
+TextureId RendererBase::loadTexture(const std::string& path) {
+    return textureCache_->get(path);
+}
+
+TextureId RendererBase::createTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
+        Log::error("texture from pixels: " + std::to_string(rgba.size()) + " bytes do not make " +
+                   std::to_string(w) + "x" + std::to_string(h) + " RGBA");
+        return TextureId::missing();
+    }
+    return adopt(uploadPixels(w, h, rgba.data()), Size{w, h}, true);
+}
+
+void RendererBase::textureChanging(TextureId texture) {
+    // Quads recorded with the old pixels are drawn with them.
+    if (recording_ && frame_.uses(texture)) flush(false);
+    if (shown_.uses(texture)) shownIntact_ = false;
+    if (boardRecord_.uses(texture)) boardIntact_ = false;
+}
+
+bool RendererBase::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
+    const Slot* s = slot(texture);
+    if (!s || !s->owned || s->size.w != w || s->size.h != h || rgba.size() != std::size_t(w) * std::size_t(h) * 4)
+        return false;
+    textureChanging(texture);
+    return replacePixels(s->texture, w, h, rgba.data());
+}
+
+void RendererBase::releaseTexture(TextureId texture) {
+    if (!texture.valid() || texture.value > textures_.size()) return;
+    Slot& s = textures_[texture.value - 1];
+    if (!s.texture || !s.owned) return;
+    textureChanging(texture);
+    if (s.texture == userTarget_) setRenderTarget(TextureId::none());
+    destroyNative(s.texture);
+    s = Slot{};
+}
+
+Size RendererBase::textureSize(TextureId texture) const {
+    const Slot* s = slot(texture);
+    return s ? s->size : Size{};
+}
+
+TextureId RendererBase::createRenderTarget(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        Log::error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
+        return TextureId::missing();
+    }
+    return adopt(makeTarget(w, h), Size{w, h}, true);
+}
+
+bool RendererBase::setRenderTarget(TextureId target) {
+    NativeTexture next = 0;
+    Size size = this->size();
+    if (!target.isNone()) {
+        const Slot* s = slot(target);
+        if (!s || !s->owned) return false;
+        next = s->texture;
+        size = s->size;
+        // Its pixels change: what was drawn or kept with them is stale, and the frame's own quads so
+        // far are drawn before they are covered.
+        textureChanging(target);
+        flush(false);
+        frameIntact_ = false;
+    }
+    if (!bindTarget(next, size)) return false;
+    userTarget_ = next;
+    userTargetSize_ = size;
+    clips_.clear();
+    setScissor(nullptr);
+    return true;
+}
+
+FontCache& RendererBase::fonts() {
+    return *fontCache_;
+}
+
+bool RendererBase::readFrame(const ClipBox& area, std::uint8_t* rgba) {
+    flush(false);
+    if (userTarget_) bindTarget(0, size());
+    bool ok = readBack(area, rgba);
+    if (userTarget_) bindTarget(userTarget_, userTargetSize_);
+    return ok;
+}
+
+std::vector<std::uint8_t> RendererBase::readPixels() {
+    Size s = size();
+    std::vector<std::uint8_t> pixels(std::size_t(s.w) * std::size_t(s.h) * 4);
+    if (pixels.empty()) return pixels;
+    if (!readFrame(ClipBox{0, 0, s.w, s.h}, pixels.data())) return {};
+    return pixels;
+}
+
+Color RendererBase::pixelAt(int x, int y) {
+    Size s = size();
+    if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::clear();
+    std::uint8_t p[4] = {0, 0, 0, 0};
+    if (!readFrame(ClipBox{x, y, x + 1, y + 1}, p)) return Color::clear();
+    return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+}  // namespace tr

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessFrame.h"
+#include "platform/render/Quad.h"
+
+namespace tr {
+namespace {
+
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kDim{0, 0, 0, 0.5f};
+
+// Frames drawn one after another, as a running game draws them.
+class KeptFrames : public HeadlessFrame {
+  protected:
+    // A board quad, the dim over all but a strip at the bottom (a banner's), and a "popup" quad
+    // above it at `popupX`.
+    void drawPopupFrame(Color board, float popupX) {
+        renderer->beginFrame(kBackground);
+        renderer->drawQuad(Quad::fromRect({0, 0, 32, 64}, board));
+        renderer->drawQuad(Quad::fromRect({0, 0, kSide, kSide - 8}, kDim));
+        renderer->drawQuad(Quad::fromRect({popupX, 40, 8, 8}, kGreen));
+        renderer->endFrame();
+    }
+    const RendererBase::FrameCounts& counts() { return renderer->frameCounts(); }
+};
+
+TEST_F(KeptFrames, AFrameAskedForAgainIsNotDrawnAgainAndShowsTheSame) {
+    renderer->endFrame();
+    for (int i = 0; i < 3; ++i) {
+        renderer->beginFrame(kBackground);
+        renderer->drawQuad(Quad::fromRect({10, 10, 20, 20}, kRed));
+        renderer->endFrame();
+    }
+    EXPECT_EQ(counts().kept, 2);
+    EXPECT_TRUE(near(at(15, 15), kRed));
+    EXPECT_TRUE(near(at(40, 40), kBackground));
+    // One quad moved by a pixel: drawn again, the old place cleared.
+    renderer->beginFrame(kBackground);
+    renderer->drawQuad(Quad::fromRect({11, 10, 20, 20}, kRed));
+    renderer->endFrame();
+    EXPECT_EQ(counts().kept, 2);
+    EXPECT_TRUE(near(at(10, 15), kBackground));
+    EXPECT_TRUE(near(at(30, 15), kRed));
+}
+
+TEST_F(KeptFrames, TheBoardUnderADimIsKeptWhileOnlyThePopupChanges) {
+    renderer->endFrame();
+    const Color dimmedRed{0.5f, 0, 0, 1}, dimmedBlue{0, 0, 0.5f, 1};
+    struct Step {
+        Color board;
+        float popupX;
+        int boardReused;  // after the step
+        Color left, right;
+    };
+    const Step steps[] = {
+        {kRed, 40, 0, dimmedRed, dimmedBlue},    // the board is drawn and kept
+        {kRed, 48, 1, dimmedRed, dimmedBlue},    // only the popup moved: the kept board is copied
+        {kRed, 50, 2, dimmedRed, dimmedBlue},
+        {kGreen, 50, 2, Color{0, 0.5f, 0, 1}, dimmedBlue},  // the board changed: drawn and kept again
+        {kGreen, 40, 3, Color{0, 0.5f, 0, 1}, dimmedBlue},
+    };
+    for (const Step& s : steps) {
+        drawPopupFrame(s.board, s.popupX);
+        EXPECT_EQ(counts().boardReused, s.boardReused) << s.popupX;
+        EXPECT_TRUE(near(at(10, 10), s.left)) << s.popupX;
+        EXPECT_TRUE(near(at(50, 10), s.right)) << s.popupX;
+        EXPECT_TRUE(near(at(10, 60), s.board)) << s.popupX;  // the strip the dim leaves
+        EXPECT_TRUE(near(at(int(s.popupX) + 2, 42), kGreen)) << s.popupX;
+        EXPECT_TRUE(near(at(int(s.popupX) - 2, 42), int(s.popupX) - 2 < 32 ? s.left : s.right)) << s.popupX;
+    }
+}
+
+TEST_F(KeptFrames, NewPixelsInAPictureUnderTheDimAreShown) {
+    renderer->endFrame();
+    std::vector<std::uint8_t> red = {255, 0, 0, 255}, green = {0, 255, 0, 255};
+    TextureId picture = renderer->createTexture(1, 1, red);
+    auto frame = [&](float popupX) {
+        renderer->beginFrame(kBackground);
+        Quad q = Quad::fromRect({0, 0, 32, 64}, Color::white());
+        q.texture = picture;
+        renderer->drawQuad(q);
+        renderer->drawQuad(Quad::fromRect({0, 0, kSide, kSide - 8}, kDim));
+        renderer->drawQuad(Quad::fromRect({popupX, 40, 8, 8}, kGreen));
+        renderer->endFrame();
+    };
+    frame(40);
+    EXPECT_TRUE(near(at(10, 10), Color{0.5f, 0, 0, 1}));
+    ASSERT_TRUE(renderer->updateTexture(picture, 1, 1, green));
+    frame(40);  // the same commands as before, over other pixels
+    EXPECT_TRUE(near(at(10, 10), Color{0, 0.5f, 0, 1}));
+    frame(48);
+    EXPECT_TRUE(near(at(10, 10), Color{0, 0.5f, 0, 1}));
+}
+
+TEST_F(KeptFrames, ReadingTheFrameHalfWayDrawsWhatCameBeforeAndAfter) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 10, 10}, kRed));
+    EXPECT_TRUE(near(at(5, 5), kRed));
+    renderer->drawQuad(Quad::fromRect({20, 0, 10, 10}, kGreen));
+    EXPECT_TRUE(near(at(25, 5), kGreen));
+    renderer->endFrame();
+    EXPECT_TRUE(near(at(5, 5), kRed));
+}
+
+TEST_F(KeptFrames, DrawingIntoARenderTargetMakesAPicture) {
+    TextureId target = renderer->createRenderTarget(16, 16);
+    ASSERT_TRUE(target.valid());
+    EXPECT_EQ(renderer->textureSize(target), (Size{16, 16}));
+    ASSERT_TRUE(renderer->setRenderTarget(target));
+    renderer->drawQuad(Quad::fromRect({0, 0, 8, 16}, kRed));  // its left half, in its own pixels
+    ASSERT_TRUE(renderer->setRenderTarget(TextureId::none()));
+    Quad q = Quad::fromRect({32, 32, 16, 16}, Color::white());
+    q.texture = target;
+    renderer->drawQuad(q);
+    renderer->endFrame();
+    EXPECT_TRUE(near(at(34, 40), kRed));
+    EXPECT_TRUE(near(at(45, 40), kBackground));  // the target's untouched half is transparent
+    EXPECT_TRUE(near(at(4, 4), kBackground));    // nothing of it went into the frame
+}
+
+TEST_F(KeptFrames, OnlyRenderTargetsCanBeDrawnInto) {
+    TextureId picture = renderer->createTexture(1, 1, {255, 0, 0, 255});
+    EXPECT_FALSE(renderer->setRenderTarget(picture));
+    EXPECT_FALSE(renderer->setRenderTarget(TextureId::missing()));
+    EXPECT_FALSE(renderer->createRenderTarget(0, 10).valid());
+    renderer->drawQuad(Quad::fromRect({0, 0, 10, 10}, kRed));
+    EXPECT_TRUE(near(at(5, 5), kRed));  // still drawing into the frame
+}
+
+}  // namespace
+}  // namespace tr
