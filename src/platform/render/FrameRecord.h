@@ -31,8 +31,11 @@ class FrameRecord {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     Color clearColor() const { return clear_; }
     Size size() const { return size_; }
-    // The index of the last backdrop drawn with no clip in force; -1 for none.
+    // The index of the last backdrop drawn with no clip in force and not covered later; -1 for none.
     int lastBackdrop() const { return lastBackdrop_; }
+    // The index of the last opaque plain fill of the whole frame with no clip in force (nothing
+    // drawn before it shows); -1 for none.
+    int lastCover() const { return lastCover_; }
 
     // The same clear, size and commands.
     bool sameAs(const FrameRecord& other) const;
@@ -48,12 +51,16 @@ class FrameRecord {
     static constexpr float kBackdropShare = 0.5f;
 
     bool isBackdrop(const Quad& quad) const;
+    bool covers(const Quad& quad) const;
+    // The share of the frame an upright quad covers (0 for a turned one).
+    float shareCovered(const Quad& quad) const;
 
     Color clear_;
     Size size_;
     std::vector<DrawCommand> commands_;
     int clipDepth_ = 0;
     int lastBackdrop_ = -1;
+    int lastCover_ = -1;
 };
 
 }  // namespace tr

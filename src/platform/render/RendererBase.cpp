@@ -12,6 +12,7 @@ namespace {
 constexpr int kMaxMaskRadius = 256;
 // The kept board is a frame-sized texture: it goes after this many frames without a backdrop.
 constexpr int kBoardIdleFrames = 120;
+constexpr std::size_t kMaxTouched = 32;
 
 }  // namespace
 
@@ -91,20 +92,31 @@ void RendererBase::flush(bool wholeFrame) {
     ++counts_.drawn;
     shownIntact_ = false;  // from here the frame holds something else
     int backdrop = frame_.lastBackdrop();
-    std::size_t from = 0;
     if (backdrop >= 0 && drawOverKeptBoard(std::size_t(backdrop))) {
-        from = std::size_t(backdrop) + 1;
+        replay(std::size_t(backdrop) + 1, frame_.commands().size(), nullptr);
     } else {
         bindTarget(0, frame_.size());
-        setScissor(nullptr);
-        clearTarget(frame_.clearColor());
+        drawFromClear(frame_.commands().size());
     }
     if (backdrop < 0 && ++framesWithoutBackdrop_ > kBoardIdleFrames && board_) {
         destroyNative(board_);
         board_ = 0;
         boardIntact_ = false;
     }
-    replay(from, frame_.commands().size());
+}
+
+void RendererBase::drawFromClear(std::size_t to) {
+    // What lies under the last opaque fill of the whole frame never shows: that fill is the clear.
+    int cover = frame_.lastCover();
+    std::size_t from = 0;
+    Color clear = frame_.clearColor();
+    if (cover >= 0 && std::size_t(cover) < to) {
+        from = std::size_t(cover) + 1;
+        clear = frame_.commands()[std::size_t(cover)].quad.color;
+    }
+    setScissor(nullptr);
+    clearTarget(clear);
+    replay(from, to, &clear);
 }
 
 bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
@@ -116,9 +128,7 @@ bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
         if (board_ && !(boardSize_ == size)) destroyNative(board_), board_ = 0;
         if (!board_) board_ = makeTarget(size.w, size.h), boardSize_ = size;
         if (!board_ || !bindTarget(board_, size)) return false;
-        setScissor(nullptr);
-        clearTarget(frame_.clearColor());
-        replay(0, count);
+        drawFromClear(count);
         boardRecord_.assignPrefix(frame_, count);
         boardIntact_ = true;
     }
@@ -129,16 +139,44 @@ bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
     return true;
 }
 
-void RendererBase::replay(std::size_t from, std::size_t to) {
+void RendererBase::replay(std::size_t from, std::size_t to, const Color* clear) {
+    // An opaque fill in the clear's colour over pixels nothing else has touched yet changes none
+    // of them (a screen's background under zones of the same colour).
+    touched_.clear();
     const auto& commands = frame_.commands();
     for (std::size_t i = from; i < to; ++i) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
-            case DrawCommand::Kind::Quad: drawNow(c.quad); break;
+            case DrawCommand::Kind::Quad:
+                if (clear && !touch(c.quad, *clear)) break;
+                drawNow(c.quad);
+                break;
             case DrawCommand::Kind::PushClip: pushNow(c.clip); break;
             case DrawCommand::Kind::PopClip: popNow(); break;
         }
     }
+}
+
+bool RendererBase::touch(const Quad& quad, Color clear) {
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const Vec2& p : quad.corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel's worth of margin for soft rims and rounding to whole pixels.
+    ClipBox box{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1};
+    bool overTouched = std::any_of(touched_.begin(), touched_.end(),
+                                   [&](const ClipBox& t) { return !t.intersect(box).empty(); });
+    if (!overTouched && quad.texture.isNone() && quad.color.a >= 1 && quad.color == clear) return false;
+    if (touched_.size() == kMaxTouched) {
+        // Past this many, one box around them all (it only ever says "touched" too often).
+        ClipBox all = touched_.front();
+        for (const ClipBox& t : touched_)
+            all = {std::min(all.x0, t.x0), std::min(all.y0, t.y0), std::max(all.x1, t.x1), std::max(all.y1, t.y1)};
+        touched_.assign(1, all);
+    }
+    touched_.push_back(box);
+    return true;
 }
 
 void RendererBase::drawQuad(const Quad& quad) {

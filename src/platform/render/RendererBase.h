@@ -97,7 +97,12 @@ class RendererBase : public Renderer {
     bool clippedAway() const { return !clips_.empty() && clips_.back().empty(); }
     // Draws what is recorded and not drawn yet; from then on the frame draws as it is asked.
     void flush(bool wholeFrame);
-    void replay(std::size_t from, std::size_t to);
+    // Draws the frame's commands before `to` from a clear (into whatever is bound).
+    void drawFromClear(std::size_t to);
+    // `clear`: the pixels were all of that colour at `from`.
+    void replay(std::size_t from, std::size_t to, const Color* clear);
+    // Marks the pixels `quad` draws on; false when drawing it would change none of them.
+    bool touch(const Quad& quad, Color clear);
     bool drawOverKeptBoard(std::size_t backdrop);
     // A texture's pixels change or go: what was kept with them is no longer what they show.
     void textureChanging(TextureId texture);
@@ -105,6 +110,7 @@ class RendererBase : public Renderer {
 
     std::vector<Slot> textures_;  // TextureId value - 1
     std::vector<ClipBox> clips_;
+    std::vector<ClipBox> touched_;  // what the frame drew on so far, while replaying from a clear
     std::unordered_map<int, TextureId> cornerMasks_;
     QuadMesh mesh_;
     std::unique_ptr<TextureCache> textureCache_;

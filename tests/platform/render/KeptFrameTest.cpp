@@ -92,6 +92,27 @@ TEST_F(KeptFrames, NewPixelsInAPictureUnderTheDimAreShown) {
     EXPECT_TRUE(near(at(10, 10), Color{0, 0.5f, 0, 1}));
 }
 
+TEST_F(KeptFrames, FillsThatChangeNoPixelAreLeftOutAndTheRestStillShows) {
+    renderer->endFrame();
+    const Color board{0.1f, 0.1f, 0.2f, 1};
+    renderer->beginFrame(Color::black());
+    renderer->drawQuad(Quad::fromRect({0, 0, kSide, kSide}, board));  // covers the clear
+    renderer->drawQuad(Quad::fromRect({0, 0, 32, 32}, board));        // over the same colour: nothing
+    renderer->drawQuad(Quad::fromRect({4, 4, 24, 24}, kRed));
+    renderer->drawQuad(Quad::fromRect({32, 0, 32, 32}, board));       // beside the red: nothing
+    renderer->drawQuad(Quad::fromRect({8, 8, 8, 8}, board));          // over the red: drawn
+    renderer->drawQuad(Quad::fromRect({40, 40, 8, 8}, kGreen.withAlpha(0.5f)));
+    renderer->drawQuad(Quad::fromRect({36, 36, 16, 16}, board));      // over the green: drawn
+    renderer->endFrame();
+    struct Case {
+        int x, y;
+        Color expected;
+    };
+    for (Case c : {Case{2, 2, board}, Case{6, 6, kRed}, Case{10, 10, board}, Case{50, 10, board},
+                   Case{44, 44, board}, Case{60, 60, board}})
+        EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.x << "," << c.y;
+}
+
 TEST_F(KeptFrames, ReadingTheFrameHalfWayDrawsWhatCameBeforeAndAfter) {
     renderer->drawQuad(Quad::fromRect({0, 0, 10, 10}, kRed));
     EXPECT_TRUE(near(at(5, 5), kRed));
