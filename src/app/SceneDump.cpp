@@ -67,15 +67,9 @@ bool isVisible(const GameObject& node) {
 }
 
 Rect screenRect(const GameObject& node, Vec2 screen) {
-    Vec2 corners[4];
-    node.rect().worldCorners(corners);
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (auto& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
     // World space is y up from the bottom of the screen.
-    return {minX, screen.y - maxY, maxX - minX, maxY - minY};
+    Rect box = node.rect().worldBounds();
+    return {box.x, screen.y - box.y - box.h, box.w, box.h};
 }
 
 nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {

@@ -26,7 +26,7 @@ GameObject* hitNode(GameObject& node, Vec2 world) {
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts())
             return nullptr;
     // What a mask hides cannot be touched either.
-    if (RectMask::clips(node) && !RectMask::worldBox(node).contains(world)) return nullptr;
+    if (RectMask::clips(node) && !node.rect().worldBounds().contains(world)) return nullptr;
     for (int i = node.childCount() - 1; i >= 0; --i)
         if (GameObject* hit = hitNode(*node.child(i), world)) return hit;
     for (auto& c : node.components())
@@ -94,15 +94,9 @@ Vec2 EventSystem::screenCentre(const GameObject& node) const {
 }
 
 Rect EventSystem::screenBounds(const GameObject& node) const {
-    Vec2 c[4];
-    node.rect().worldCorners(c);
-    Vec2 lo = c[0], hi = c[0];
-    for (Vec2 p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    Vec2 topLeft = worldToScreen({lo.x, hi.y});
-    return {topLeft.x, topLeft.y, hi.x - lo.x, hi.y - lo.y};
+    Rect box = node.rect().worldBounds();
+    Vec2 topLeft = worldToScreen({box.x, box.y + box.h});
+    return {topLeft.x, topLeft.y, box.w, box.h};
 }
 
 GameObject* EventSystem::raycast(Vec2 world) const {

@@ -23,31 +23,20 @@ bool RectMask::clips(const GameObject& node) {
     return false;
 }
 
-Rect RectMask::worldBox(const GameObject& node) {
-    Vec2 c[4];
-    node.rect().worldCorners(c);
-    Vec2 lo = c[0], hi = c[0];
-    for (Vec2 p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Rect RectMask::visibleBox(const GameObject& node) {
-    Rect box = worldBox(node);
+    Rect box = node.rect().worldBounds();
     for (const GameObject* o = node.parent(); o; o = o->parent())
-        if (clips(*o)) box = overlap(box, worldBox(*o));
+        if (clips(*o)) box = overlap(box, o->rect().worldBounds());
     return box;
 }
 
 bool RectMask::hidesAll(const GameObject& node) {
-    Rect box = worldBox(node);
+    Rect box = node.rect().worldBounds();
     Vec2 anchor{box.x, box.y};  // a node without area is where its corner is
     bool area = box.w > 0 && box.h > 0;
     for (const GameObject* o = node.parent(); o; o = o->parent()) {
         if (!clips(*o)) continue;
-        Rect mask = worldBox(*o);
+        Rect mask = o->rect().worldBounds();
         if (!area) {
             if (!mask.contains(anchor)) return true;
             continue;

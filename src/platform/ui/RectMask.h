@@ -13,8 +13,6 @@ class RectMask : public Component {
   public:
     // The node carries an enabled mask.
     static bool clips(const GameObject& node);
-    // The box around the node's rectangle in world space (pixels, y up).
-    static Rect worldBox(const GameObject& node);
     // The part of the node's box that the masks above it leave, in world space; zero width or
     // height when they hide it all.
     static Rect visibleBox(const GameObject& node);

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace tr {
 
 namespace {
@@ -73,6 +75,17 @@ void RectTransform::worldCorners(Vec2 out[4]) const {
     out[1] = m.apply({r.x + r.w, r.y});
     out[2] = m.apply({r.x + r.w, r.y + r.h});
     out[3] = m.apply({r.x, r.y + r.h});
+}
+
+Rect RectTransform::worldBounds() const {
+    Vec2 c[4];
+    worldCorners(c);
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace tr

@@ -48,6 +48,8 @@ public:
     Affine localToWorld() const;
     // The four corners in world space: bottom left, bottom right, top right, top left.
     void worldCorners(Vec2 out[4]) const;
+    // The box around those corners (x, y of its bottom left corner; y up).
+    Rect worldBounds() const;
 
 private:
     Vec2 parentSize() const;

@@ -90,7 +90,7 @@ void UiSystem::drawNode(GameObject& node, float alpha, float pixelsPerUnit) {
         }
     }
     if (clipped) {
-        Rect box = RectMask::worldBox(node);
+        Rect box = node.rect().worldBounds();
         renderer_->pushClip({box.x, context.screenHeight - box.y - box.h, box.w, box.h});
     }
     for (int i = 0; i < node.childCount(); ++i)

@@ -266,6 +266,9 @@ void PopupCheatTool::UpdateRecentMethod(const CheatMethod* method) {
 void PopupCheatTool::OnClearButton() {
     if (ifMethod) ifMethod->setText("");
     setActive(pDetail, false);
+    // After a text result the list is hidden: clearing brings it back, as "lists all commands" says.
+    setActive(pShowMessage, false);
+    setActive(pInputMethod, true);
 }
 
 void PopupCheatTool::OnQuitButton() { gameObject().setActive(false); }

@@ -127,7 +127,7 @@ TEST_F(PopupCheatToolTest, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
     world.ui->layoutCanvases();
     ASSERT_EQ(popup->pMethodContain->children().size(), 26u);
     for (tr::GameObject* e : popup->pMethodContain->children()) {
-        EXPECT_GE(tr::RectMask::worldBox(*e).h, 64) << e->name() << ": pixels at 540x960";
+        EXPECT_GE(e->rect().worldBounds().h, 64) << e->name() << ": pixels at 540x960";
         tr::Text* label = e->children().front()->getComponent<tr::Text>();
         for (float pixelsPerUnit : {0.5f, 1.0f}) {  // 540x960 and 1080x1920
             const tr::TextLayout& layout = label->layout(renderer->fonts(), pixelsPerUnit);
@@ -178,6 +178,10 @@ TEST_F(PopupCheatToolTest, RunningClosesOrKeepsTheWindowByTheAnswer) {
     popup->ShowDetail("ShowCurrentFrameRate");
     popup->OnRunButton();
     EXPECT_EQ(popup->lblMessage->text(), "vSyncCount = 0\ntargetFrameRate = 60");
+    popup->OnClearButton();  // back to the whole list
+    EXPECT_TRUE(popup->pInputMethod->activeSelf());
+    EXPECT_FALSE(popup->pShowMessage->activeSelf());
+    EXPECT_FALSE(popup->pDetail->activeSelf());
 }
 
 TEST_F(PopupCheatToolTest, RecentKeepsTheLastFourInFirstRunOrder) {

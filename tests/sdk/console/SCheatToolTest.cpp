@@ -241,7 +241,7 @@ TEST_F(CheatToolTest, TheLogViewTakesOnlyTheTouchesOnItsPanel) {
     tr::GameObject* panel = tool->BtnLogger->find("Panel");
     ASSERT_NE(panel, nullptr);
     tr::Vec2 screen = world.engine->screenSize();
-    tr::Rect box = tr::RectMask::worldBox(*panel);
+    tr::Rect box = panel->rect().worldBounds();
     float top = screen.y - box.y - box.h, bottom = screen.y - box.y, middle = (top + bottom) / 2;
     ASSERT_LT(bottom, screen.y / 2) << "the panel keeps to the top of the screen";
     const struct {
