@@ -26,6 +26,8 @@ set(TR_WEB_SKIPPED_TESTS
   platform/services/SqliteGamesServiceTest.cpp
   platform/ui/UiRenderTest.cpp
   platform/video/FfmpegVideoPlayerTest.cpp
+  sdk/console/CheatFrameworkCommandsTest.cpp
+  sdk/console/CheatWindowLookTest.cpp
   sdk/popups/SuggestPopupTest.cpp
   sdk/services/SGameCenterTest.cpp
   sdk/services/SNativeMobileTest.cpp

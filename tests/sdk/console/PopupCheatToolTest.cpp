@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "sdk/console/CheatInputParaItem.h"
@@ -119,22 +118,6 @@ TEST_F(PopupCheatToolTest, TheListScrollsByDragAndADragPicksNoCommand) {
     world.step();
     EXPECT_EQ(scroll->scrollPosition(), 0) << "a new search starts at the top";
     EXPECT_FLOAT_EQ(scroll->maxScroll(), 6 * popup->methodRowHeight - scroll->rect().size().y);  // twelve
-}
-
-TEST_F(PopupCheatToolTest, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
-    std::unique_ptr<tr::SdlRenderer> renderer = tr::createHeadlessRenderer(540, 960);
-    ASSERT_NE(renderer, nullptr);
-    world.ui->layoutCanvases();
-    ASSERT_EQ(popup->pMethodContain->children().size(), 26u);
-    for (tr::GameObject* e : popup->pMethodContain->children()) {
-        EXPECT_GE(e->rect().worldBounds().h, 64) << e->name() << ": pixels at 540x960";
-        tr::Text* label = e->children().front()->getComponent<tr::Text>();
-        for (float pixelsPerUnit : {0.5f, 1.0f}) {  // 540x960 and 1080x1920
-            const tr::TextLayout& layout = label->layout(renderer->fonts(), pixelsPerUnit);
-            EXPECT_EQ(layout.lines.size(), 1u) << e->name() << " at " << pixelsPerUnit;
-            EXPECT_TRUE(layout.fits) << e->name() << " at " << pixelsPerUnit;
-        }
-    }
 }
 
 TEST_F(PopupCheatToolTest, DetailShowsTheSignatureAndPrefilledRows) {
