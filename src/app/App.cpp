@@ -4,13 +4,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/RewardPreview.h"
-#include "app/Sandbox.h"
+#include "app/AppComponents.h"
 #include "app/ScriptRunner.h"
-#include "foundation/FoundationComponents.h"
 #include "foundation/log/SLogger.h"
-#include "game/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/files/Paths.h"
@@ -18,8 +14,6 @@
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/ui/UiSystem.h"
-#include "sdk/SdkComponents.h"
-#include "ui/UiComponents.h"
 
 namespace tr {
 namespace {
@@ -87,13 +81,7 @@ bool App::start() {
                      backends.error.empty() ? "no renderer available" : backends.error.c_str());
         return fail(1);
     }
-    registerPlatformComponents(engine_->components());
-    InHouseSDK::registerFoundationComponents(engine_->components());
-    tap_race::registerUiComponents(engine_->components());
-    InHouseSDK::registerSdkComponents(engine_->components());
-    tap_race::registerGameComponents(engine_->components());
-    engine_->components().add<Sandbox>("Sandbox");
-    engine_->components().add<RewardPreview>("RewardPreview");
+    registerAppComponents(engine_->components());
 
     if (!flags_.scene.empty() && !engine_->templates().exists(flags_.scene)) {
         std::fprintf(stderr, "tap_race: --scene %s: no such template\n", flags_.scene.c_str());

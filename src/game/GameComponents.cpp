@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/Area.h"
+#include "game/AudioManager.h"
 #include "game/BannerClearance.h"
 #include "game/CountTimeUI.h"
 #include "game/DataManager.h"
@@ -28,6 +29,7 @@ void registerGameComponents(tr::ComponentRegistry& registry) {
     registry.add<GameConfig>("GameConfig");
     registry.add<BannerClearance>("BannerClearance");
     registry.add<DataManager>("DataManager");
+    registry.add<AudioManager>("AudioManager");
     registry.add<LevelManager>("LevelManager");
 
     registry.add<ScreenMain>("ScreenMain");

@@ -1,6 +1,8 @@
 #include "sdk/SdkComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "sdk/ads/AdsNetA.h"
+#include "sdk/ads/SAdsManager.h"
 #include "sdk/console/ConsoleComponents.h"
 #include "sdk/core/SBaseElement.h"
 #include "sdk/core/SContainer.h"
@@ -27,6 +29,9 @@ void registerSdkComponents(tr::ComponentRegistry& registry) {
     registry.add<GetRewardPopup>("GetRewardPopup");
     registry.add<DailyReward>("DailyReward");
     registry.add<SuggestPopup>("SuggestPopup");
+    // A designer-placed mediation keeps the adapter placed beside it, in test mode if set there.
+    registry.add<SAdsManager>("SAdsManager");
+    registry.add<AdsNetA>("AdsNetA");
     registerConsoleComponents(registry);
 }
 

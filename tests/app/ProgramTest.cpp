@@ -341,6 +341,15 @@ TEST_F(Program, VerboseRunsEchoTheFrameworkLoggerToStandardError) {
 
 namespace {
 
+// A class whose fields and handlers no template can reach is logged at start.
+TEST_F(Program, EveryDescribedClassIsRegistered) {
+    for (const char* scene : {"Scenes/Main", "Scenes/Sandbox", "Scenes/RewardPreview"}) {
+        Outcome r = run(std::string("--scene ") + scene + " --script " + script("at 0.2 quit\n").string());
+        ASSERT_EQ(r.code, 0) << scene << "\n" << r.output;
+        EXPECT_EQ(r.output.find("is not registered"), std::string::npos) << scene << "\n" << r.output;
+    }
+}
+
 TEST_F(Program, ErrorsReachStandardErrorAndTheLogFileWithoutVerbose) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/ads-sim.json") << "{ broken";

@@ -14,10 +14,13 @@
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "game/AudioManager.h"
+#include "game/GameComponents.h"
 #include "game/UiSounds.h"
+#include "platform/assets/PlatformComponents.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/StoredPrefs.h"
+#include "platform/ui/Button.h"
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "ui/UIScaleButton.h"
@@ -536,6 +539,25 @@ TEST(AudioManagerUi, FrameworkClipsHearTheEffectsVolumeWhileItIsOn) {
     EXPECT_EQ(InHouseSDK::SAudioHook::SoundVolume(), 1.0f);
     InHouseSDK::SAudioHook::EffectsVolume = nullptr;
     UIScaleButton::SetClickSound({});
+}
+
+// A designer's settings button bound to the manager's switch, through the real loader.
+TEST(AudioManagerUi, ATemplatesButtonReachesTheSwitches) {
+    AudioRun run;
+    tr::registerPlatformComponents(run.engine.components());
+    registerGameComponents(run.engine.components());
+    tr::Json settings = tr::Json::parse(R"({"name": "Settings", "children": [
+        {"name": "Audio", "components": [{"type": "AudioManager"}]},
+        {"name": "Sound", "components": [{"type": "Button",
+            "onClick": {"target": "../Audio", "handler": "AudioManager.SwitchSoundState"}}]}]})");
+    tr::TemplateResult made = run.engine.templates().instantiate(settings, "Settings");
+    ASSERT_TRUE(made) << made.error;
+    AudioManager& audio = run.start();
+    ASSERT_EQ(&audio, made.root->find("Audio")->getComponent<AudioManager>())
+        << "the placed one is the manager";
+    made.root->find("Sound")->getComponent<tr::Button>()->press();
+    EXPECT_TRUE(audio.IsSoundMuted());
+    EXPECT_EQ(run.stored(kSound), 0.0f);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "foundation/singleton/TypeName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string_view>
+#include <typeindex>
+
+#include "platform/engine/TypeNames.h"
 
 namespace InHouseSDK {
 namespace {
@@ -13,10 +12,7 @@ constexpr std::string_view kGameNamespace = "tap_race::";
 }  // namespace
 
 std::string QualifiedTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = tr::readableTypeName(type);
     if (name.starts_with(kGameNamespace)) name.erase(0, kGameNamespace.size());
     std::string dotted;
     dotted.reserve(name.size());

@@ -1,6 +1,15 @@
 #include "platform/assets/ComponentRegistry.h"
 
+#include <algorithm>
+
+#include "platform/engine/TypeNames.h"
+
 namespace tr {
+
+std::vector<std::type_index>& describedTypes() {
+    static std::vector<std::type_index> types;
+    return types;
+}
 
 const ComponentType* ComponentType::base() const {
     return baseType == typeid(void) || !registry ? nullptr : registry->find(baseType);
@@ -40,6 +49,21 @@ const ComponentType* ComponentRegistry::find(std::string_view name) const {
 const ComponentType* ComponentRegistry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::unregistered() const {
+    std::vector<std::string> out;
+    for (std::type_index type : describedTypes())
+        if (!byType_.contains(type)) out.push_back(readableTypeName(type));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void ComponentRegistry::warnUnregistered() const {
+    for (const std::string& name : unregistered())
+        Log::warning(name +
+                     " describes fields or handlers but is not registered: no template can reach them");
 }
 
 const ComponentType* ComponentRegistry::typeOf(const Component& c) const {

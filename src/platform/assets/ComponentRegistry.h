@@ -20,6 +20,13 @@ namespace tr {
 
 class ComponentRegistry;
 
+// Every class whose description is compiled into the program, added to a registry or not: a
+// description nobody registers advertises fields and handlers no template can reach.
+std::vector<std::type_index>& describedTypes();
+struct DescribedType {
+    explicit DescribedType(std::type_index type) { describedTypes().push_back(type); }
+};
+
 struct ComponentType {
     using FieldSetter = std::function<bool(Component&, const Json&, FieldContext&)>;
     struct Handler {
@@ -60,7 +67,7 @@ public:
     template <class B>
     ComponentInfo& base() {
         static_assert(std::is_base_of_v<B, T>);
-        type_.baseType = typeid(B);
+        described().baseType = typeid(B);
         return *this;
     }
 
@@ -68,7 +75,7 @@ public:
     template <class V, class B>
     ComponentInfo& field(std::string name, V B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        type_.fields[std::move(name)] = [member](Component& c, const Json& j, FieldContext& ctx) {
+        described().fields[std::move(name)] = [member](Component& c, const Json& j, FieldContext& ctx) {
             return FieldCodec<V>::read(j, ctx, static_cast<T&>(c).*member);
         };
         return *this;
@@ -79,7 +86,7 @@ public:
     ComponentInfo& property(std::string name, void (B::*setter)(V)) {
         static_assert(std::is_base_of_v<B, T>);
         using D = std::decay_t<V>;
-        type_.fields[std::move(name)] = [setter](Component& c, const Json& j, FieldContext& ctx) {
+        described().fields[std::move(name)] = [setter](Component& c, const Json& j, FieldContext& ctx) {
             D value{};
             if (!FieldCodec<D>::read(j, ctx, value)) return false;
             (static_cast<T&>(c).*setter)(std::move(value));
@@ -92,8 +99,8 @@ public:
     template <class E, class B>
     ComponentInfo& property(std::string name, void (B::*setter)(E), std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<B, T>);
-        type_.fields[std::move(name)] = [setter, names = std::move(names)](Component& c, const Json& j,
-                                                                           FieldContext& ctx) {
+        described().fields[std::move(name)] = [setter, names = std::move(names)](Component& c, const Json& j,
+                                                                                 FieldContext& ctx) {
             if (j.is_string())
                 for (auto& [n, value] : names)
                     if (n == j.get<std::string>()) {
@@ -101,7 +108,8 @@ public:
                         return true;
                     }
             ctx.error = "expected one of";
-            for (auto& entry : names) ctx.error += " " + entry.first;
+            for (auto& entry : names)
+                ctx.error += " " + entry.first;
             return false;
         };
         return *this;
@@ -113,7 +121,7 @@ public:
         ComponentType::Handler h;
         h.call = [method](Component& c, const HandlerArg&) { (static_cast<T&>(c).*method)(); };
         h.accepts = [](const HandlerArg&) { return true; };
-        type_.handlers[std::move(name)] = std::move(h);
+        described().handlers[std::move(name)] = std::move(h);
         return *this;
     }
 
@@ -123,7 +131,7 @@ public:
         using D = std::decay_t<A>;
         ComponentType::Handler h;
         h.takesArg = true;
-        h.call = [method, label = type_.name + "." + name](Component& c, const HandlerArg& arg) {
+        h.call = [method, label = described().name + "." + name](Component& c, const HandlerArg& arg) {
             D value{};
             if (!ArgCodec<D>::from(arg, value)) {
                 Log::warning(label + ": the argument does not fit the handler");
@@ -135,7 +143,7 @@ public:
             D value{};
             return ArgCodec<D>::from(arg, value);
         };
-        type_.handlers[std::move(name)] = std::move(h);
+        described().handlers[std::move(name)] = std::move(h);
         return *this;
     }
 
@@ -143,29 +151,39 @@ public:
     template <class B, class... Args>
     ComponentInfo& event(std::string name, UiEvent<Args...>& (B::*getter)()) {
         static_assert(std::is_base_of_v<B, T>);
-        type_.events[std::move(name)] = [getter](Component& c, std::function<void(const HandlerArg&)> call,
-                                                 std::string label) {
+        described().events[std::move(name)] = [getter](Component& c,
+                                                       std::function<void(const HandlerArg&)> call,
+                                                       std::string label) {
             (static_cast<T&>(c).*getter)().addListener(
                 [call = std::move(call)](Args... args) { call(eventArg(args...)); }, std::move(label));
         };
-        type_.eventLabels.push_back([getter](Component& c) { return (static_cast<T&>(c).*getter)().labels(); });
+        described().eventLabels.push_back(
+            [getter](Component& c) { return (static_cast<T&>(c).*getter)().labels(); });
         return *this;
     }
     template <class B, class... Args>
     ComponentInfo& event(std::string name, UiEvent<Args...> B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        type_.events[std::move(name)] = [member](Component& c, std::function<void(const HandlerArg&)> call,
-                                                 std::string label) {
+        described().events[std::move(name)] = [member](Component& c,
+                                                       std::function<void(const HandlerArg&)> call,
+                                                       std::string label) {
             (static_cast<T&>(c).*member)
                 .addListener([call = std::move(call)](Args... args) { call(eventArg(args...)); },
                              std::move(label));
         };
-        type_.eventLabels.push_back([member](Component& c) { return (static_cast<T&>(c).*member).labels(); });
+        described().eventLabels.push_back(
+            [member](Component& c) { return (static_cast<T&>(c).*member).labels(); });
         return *this;
     }
 
 private:
-    ComponentType& type_;
+  // Each builder goes through here, so every class with a description is listed once.
+  ComponentType& described() {
+      (void)&listed_;
+      return type_;
+  }
+  static inline const DescribedType listed_{typeid(T)};
+  ComponentType& type_;
 };
 
 class ComponentRegistry {
@@ -202,7 +220,12 @@ public:
     // The registered type of exactly this component's class.
     const ComponentType* typeOf(const Component& c) const;
 
-private:
+    // The described classes that were never added here, by name; warnUnregistered also logs each.
+    // The composition root asks once every layer has registered.
+    std::vector<std::string> unregistered() const;
+    void warnUnregistered() const;
+
+  private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
 };

@@ -1,9 +1,5 @@
 #include "platform/engine/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
@@ -11,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TypeNames.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tr {
@@ -35,10 +32,7 @@ std::string_view Component::typeName() const {
     std::type_index type(typeid(*this));
     auto it = names.find(type);
     if (it != names.end()) return it->second;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string name = status == 0 && full ? full.get() : type.name();
+    std::string name = readableTypeName(type);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return names.emplace(type, std::move(name)).first->second;
 }

@@ -114,6 +114,7 @@ class AdsWorld {
         } else {
             world.engine->services().set<tr::AdNetworks>(nullptr);
         }
+        if (placed) placed(*world.engine);
         mainThread = std::this_thread::get_id();
         SListenerManager* bus = SListenerManager::Instance();
         current() = this;
@@ -179,6 +180,8 @@ class AdsWorld {
     std::function<std::unique_ptr<tr::AdNetworkA>(tr::Engine&)> makeA;
     // Off: an engine whose composition root chose no ad networks.
     bool withNetworks = true;
+    // Runs between the engine's start and the framework's: what a designer placed in the scene.
+    std::function<void(tr::Engine&)> placed;
     std::thread::id mainThread;
     int offMain = 0;
     std::vector<std::string> events_;

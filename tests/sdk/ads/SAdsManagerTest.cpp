@@ -405,5 +405,21 @@ TEST_F(SAdsManagerTest, TestModeWritesTheTestIdsIntoTheConfiguration) {
     EXPECT_EQ(a->createAdRequest().keywords, std::vector<std::string>{AdsNetA::TEST_KEYWORD});
 }
 
+TEST_F(SAdsManagerTest, ADesignerPlacedAdapterBesideAPlacedMediationStartsInTestMode) {
+    ads.placed = [](tr::Engine& engine) {
+        tr::Json placed = tr::Json::parse(R"({"name": "Ads", "components": [{"type": "SAdsManager"},
+            {"type": "AdsNetA", "isTest": true, "testDeviceId": "PHONE-7"}]})");
+        tr::TemplateResult made = engine.templates().instantiate(placed, "Ads");
+        ASSERT_TRUE(made) << made.error;
+    };
+    SAdsManager& m = ads.start(AdsConfig{});
+    ASSERT_EQ(m.gameObject().name(), "Ads");
+    AdsNetA* a = m.NetAAds();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isTest);
+    EXPECT_EQ(a->testDeviceId, "PHONE-7");
+    EXPECT_EQ(a->Data()->InterstitialID, AdsNetA::TEST_INTERSTITIAL_ID);
+}
+
 }  // namespace
 }  // namespace InHouseSDK::test
