@@ -24,10 +24,6 @@
 namespace tap_race {
 namespace {
 
-void SetActive(tr::GameObject* node, bool on) {
-    if (node) node->setActive(on);
-}
-
 void PlayButtonSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
 }
@@ -66,7 +62,7 @@ void PopupOver::Init() {
 void PopupOver::Show(const std::any& data) {
     BasePopup::Show(data);
     ScreenMain::ShowBoardDetailsOfScreen(false);
-    SetActive(imgSearch.get(), false);
+    tr::setActive(imgSearch.get(), false);
     HideAllScore();
     HideAllName();
     curScores.clear();
@@ -124,36 +120,14 @@ tr::Image* PopupOver::GetNewName() {
         if (child == templateNode || child->activeSelf()) continue;
         if ((badge = child->getComponent<tr::Image>())) break;
     }
-    if (!badge) badge = CopyBadgeTemplate();
-    if (!badge) return nullptr;
-    badge->gameObject().setAsLastSibling();
-    badge->gameObject().setActive(true);
-    return badge;
-}
-
-tr::Image* PopupOver::CopyBadgeTemplate() {
-    tr::Image* source = imgName.get();
-    tr::GameObject* holder = gWinner.get();
-    if (!source || !holder) {
+    if (!badge && templateNode) badge = templateNode->clone(holder).getComponent<tr::Image>();
+    if (!badge) {
         tr::Log::warning("PopupOver: no badge template to copy; a winner goes without a badge");
         return nullptr;
     }
-    const tr::RectTransform& from = source->rect();
-    tr::GameObject& node = gameObject().scene().create(source->gameObject().name(), holder);
-    tr::RectTransform& to = node.rect();
-    to.setAnchors(from.anchorMin(), from.anchorMax());
-    to.setPivot(from.pivot());
-    to.setSizeDelta(from.sizeDelta());
-    to.setAnchoredPosition(from.anchoredPosition());
-    to.setRotation(from.rotation());
-    to.setLocalScale(1.0f);
-    tr::Image& copy = node.addComponent<tr::Image>();
-    copy.setColor(source->color());
-    copy.setRaycastTarget(source->raycastTarget());
-    copy.setSprite(source->sprite());
-    copy.setCornerRadius(source->cornerRadius());
-    copy.setPreserveAspect(source->preserveAspect());
-    return &copy;
+    badge->gameObject().setAsLastSibling();
+    badge->gameObject().setActive(true);
+    return badge;
 }
 
 void PopupOver::LayoutBadges() {
@@ -209,7 +183,7 @@ void PopupOver::SetStatus() {
         status->setText(draw ? "DRAW" : "WINNER");
         if (config) status->setColor(config->StatusColor(draw ? 1 : 0));
     }
-    SetActive(gWinner.get(), !draw);
+    tr::setActive(gWinner.get(), !draw);
     if (draw) return;
     for (UserArea* winner : GetWinners()) {
         tr::Image* badge = GetNewName();
@@ -233,12 +207,12 @@ float PopupOver::DropOffset() const {
 }
 
 void PopupOver::DoAnimationShow() {
-    SetActive(gButtons.get(), false);
-    SetActive(gStatus.get(), false);
-    SetActive(btnPlay.get(), false);
-    SetActive(gTut.get(), false);
+    tr::setActive(gButtons.get(), false);
+    tr::setActive(gStatus.get(), false);
+    tr::setActive(btnPlay.get(), false);
+    tr::setActive(gTut.get(), false);
     // A peek may have left the panel hidden; every entrance starts with it back.
-    SetActive(gContainer.get(), true);
+    tr::setActive(gContainer.get(), true);
     SetDimmed(true);
     SetPeekPillShown(true);
     SetStatus();
@@ -276,7 +250,7 @@ void PopupOver::DoAnimationStatistics() {
         ->setTag(tag)
         ->setTarget(tr::Handle<tr::Object>(this))
         ->appendInterval(kStatusDelay)
-        ->appendCallback([this] { SetActive(gStatus.get(), true); })
+        ->appendCallback([this] { tr::setActive(gStatus.get(), true); })
         ->appendInterval(kButtonsDelay)
         ->onComplete([this] { ShowButtons(); });
 }
@@ -284,12 +258,12 @@ void PopupOver::DoAnimationStatistics() {
 void PopupOver::ShowButtons() {
     // Fingers still racing on the board at the end must not hit AGAIN as it appears.
     HoldPresses(tr::PressGate::kSettleSeconds);
-    SetActive(gButtons.get(), true);
-    SetActive(gStatus.get(), true);
-    SetActive(btnPlay.get(), true);
-    SetActive(imgSearch.get(), true);
+    tr::setActive(gButtons.get(), true);
+    tr::setActive(gStatus.get(), true);
+    tr::setActive(btnPlay.get(), true);
+    tr::setActive(imgSearch.get(), true);
     DataManager* data = DataManager::Instance();
-    SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
+    tr::setActive(gTut.get(), !(data && data->IsDonePreviewTut()));
     // Back from the match; the popups lay out above the strip.
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);
     if (!ShouldRequestInterstitial()) return;
@@ -332,8 +306,8 @@ void PopupOver::OnPoinDownPreview() {
     ScreenMain::ShowBoardDetailsOfScreen(true);
     DataManager* data = DataManager::Instance();
     if (data) data->SetDonePreviewTut();
-    SetActive(gTut.get(), !(data && data->IsDonePreviewTut()));
-    SetActive(gContainer.get(), false);
+    tr::setActive(gTut.get(), !(data && data->IsDonePreviewTut()));
+    tr::setActive(gContainer.get(), false);
     SetDimmed(false);
     // The pill sits where the board's counts may be; the finger on it knows where it is.
     SetPeekPillShown(false);
@@ -344,7 +318,7 @@ void PopupOver::OnPoinDownPreview() {
 
 void PopupOver::OnPoinUpPreview() {
     ScreenMain::ShowBoardDetailsOfScreen(false);
-    SetActive(gContainer.get(), true);
+    tr::setActive(gContainer.get(), true);
     SetDimmed(true);
     SetPeekPillShown(true);
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);

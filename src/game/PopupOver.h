@@ -79,7 +79,6 @@ class PopupOver : public BasePopup {
     void ShowButtons();
     // How far above its resting height the panel starts, so it begins wholly off screen.
     float DropOffset() const;
-    tr::Image* CopyBadgeTemplate();
     void LayoutBadges();
     void LayoutRows();
     // The dimmed background, cleared while the board is peeked at.

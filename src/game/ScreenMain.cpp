@@ -22,10 +22,6 @@ InHouseSDK::Handler TimeOutHandler(ScreenMain* screen) {
     return {screen, &ScreenMain::OnListen_TimeOut};
 }
 
-void SetActive(tr::GameObject* node, bool on) {
-    if (node) node->setActive(on);
-}
-
 // A node is read from the top when its own up points down the screen.
 bool FacesTop(const tr::GameObject& node) {
     tr::Affine toWorld = node.rect().localToWorld();
@@ -120,7 +116,7 @@ void ScreenMain::Hide() {
 }
 
 void ScreenMain::StartGame() {
-    SetActive(gBlock.get(), false);
+    tr::setActive(gBlock.get(), false);
     SetClockVisible(false);
     CountTimeUI* countdown = timeUI.get();
     if (!countdown) return;
@@ -150,9 +146,7 @@ void ScreenMain::ShowGo() {
         ->setTarget(tr::Handle<tr::Object>(&node))
         ->append(tr::scaleTo(tweens, node.rect(), 1.6f, kGoSeconds))
         ->join(tr::fadeTo(tweens, *go, 0.0f, kGoSeconds))
-        ->onComplete([target] {
-            if (tr::GameObject* n = target.get()) n->setActive(false);
-        });
+        ->onComplete([target] { tr::setActive(target.get(), false); });
 }
 
 void ScreenMain::ClearGame() {
@@ -229,7 +223,7 @@ void ScreenMain::DoAnimationEnd(std::function<void()> callback) {
     place(imgPurdah_1.get(), -1);
     place(imgPurdah_2.get(), +1);
     sequence->onComplete([this, callback = std::move(callback)] {
-        SetActive(gBlock.get(), false);
+        tr::setActive(gBlock.get(), false);
         if (callback) callback();
     });
 }

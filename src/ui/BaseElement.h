@@ -5,6 +5,7 @@
 #include <any>
 #include <type_traits>
 
+#include "foundation/util/DelayingComponent.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/CanvasGroup.h"
@@ -13,7 +14,7 @@ namespace tap_race {
 
 class ListenerElement;
 
-class BaseElement : public tr::Component {
+class BaseElement : public InHouseSDK::DelayingComponent {
   public:
     // Called once by the UI manager right after the node is made; fills the parent and starts hidden.
     virtual void Init();

@@ -26,10 +26,4 @@ void BasePopup::HoldPresses(double seconds) {
     gate->closeFor(seconds);
 }
 
-void BasePopup::DelayToHandle(float dt, std::function<void()> callback) {
-    delay(dt, [callback = std::move(callback)] {
-        if (callback) callback();
-    });
-}
-
 }  // namespace tap_race

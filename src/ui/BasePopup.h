@@ -21,8 +21,6 @@ class BasePopup : public BaseElement {
     void Show(const std::any& data) override;
     // A hook for re-applying texts after a language change.
     virtual void OnChangeLanguage() {}
-    // Waits `dt` seconds of game time, then calls `callback` (when given); cancelled with the popup.
-    void DelayToHandle(float dt, std::function<void()> callback);
 
     template <class T>
     static void Describe(tr::ComponentInfo<T>& info) {

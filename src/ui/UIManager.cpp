@@ -191,12 +191,6 @@ tr::EventSystem* UIManager::MyEvent() const {
     return ui ? &ui->events() : nullptr;
 }
 
-void UIManager::DelayToHandle(double dt, std::function<void()> onComplete) {
-    delay(dt, [onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
-    });
-}
-
 BaseScreen* UIManager::CurScreen() const {
     return dynamic_cast<BaseScreen*>(screens.current.get());
 }

@@ -139,7 +139,7 @@ class UIManager : public InHouseSDK::SSingleton<UIManager> {
     void HideAll(Layer& layer);
     void ReleaseLayer(Layer& layer);
     void SetRemoveElements();
-    void DelayToHandle(double dt, std::function<void()> onComplete);
+    using DelayingComponent::DelayToHandle;  // the manager's own, not its callers'
     tr::GameObject* containerOf(const Layer& layer) const;
     tr::Templates& templates() const;
 

@@ -10,13 +10,14 @@
 
 #include "foundation/log/SLogger.h"
 #include "foundation/singleton/TypeName.h"
+#include "foundation/util/DelayingComponent.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
 namespace InHouseSDK {
 
 template <class T>
-class SSingleton : public tr::Component {
+class SSingleton : public DelayingComponent {
   public:
     // Placed in a scene by the designer. Only such instances remove duplicates, move to the root,
     // stay across loads and initialise themselves when created.

@@ -35,6 +35,10 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // A component with this one's settings on `target`, for GameObject::clone; null for a type
+    // that cannot be copied.
+    virtual Component* cloneOnto(GameObject& /*target*/) const { return nullptr; }
+
     // Delayed actions in game time, cancelled when this component is destroyed.
     void delay(double seconds, std::function<void()> action);
     void atEndOfFrame(std::function<void()> action);

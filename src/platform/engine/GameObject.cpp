@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
 
@@ -35,6 +36,22 @@ bool GameObject::keptAcrossLoads() const {
     const GameObject* root = this;
     while (root->parent_) root = root->parent_;
     return root->keep_;
+}
+
+GameObject& GameObject::clone(GameObject* parent) const {
+    GameObject& copy = scene_->create(name_, parent);
+    copy.setActive(false);  // no hook runs before the copy is whole
+    copy.rect().copyLayoutFrom(*rect_);
+    for (const auto& c : components_) {
+        if (c.get() == rect_ || c->destroying_) continue;
+        if (!c->cloneOnto(copy))
+            Log::warning(path() + ": " + std::string(c->typeName()) +
+                         " cannot be copied; the copy goes without it");
+    }
+    for (GameObject* child : children())
+        child->clone(&copy);
+    copy.setActive(active_);
+    return copy;
 }
 
 GameObject* GameObject::child(int index) const {

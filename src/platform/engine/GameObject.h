@@ -61,6 +61,10 @@ public:
 
     RectTransform& rect() const { return *rect_; }
 
+    // A copy of this object and its children under `parent`: names, active flags, layout and every
+    // component that can copy itself (Component::cloneOnto); the others are left out and logged.
+    GameObject& clone(GameObject* parent) const;
+
     // Deferred to the end of the frame; handles read as absent at once.
     void destroy();
     void destroyImmediate();
@@ -86,6 +90,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rect_ = nullptr;
 };
+
+// Shows or hides `node` when there is one (a designer's reference may be unset).
+inline void setActive(GameObject* node, bool on) {
+    if (node) node->setActive(on);
+}
 
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {

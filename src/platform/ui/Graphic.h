@@ -31,6 +31,12 @@ class Graphic : public Component, public Fadeable {
 
   protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
+    // Colour, tint and touch flag onto a copy.
+    void copyGraphicTo(Graphic& copy) const {
+        copy.color_ = color_;
+        copy.tint_ = tint_;
+        copy.raycastTarget_ = raycastTarget_;
+    }
     // Colour times tint, with the group opacity folded in.
     Color drawColor(float groupAlpha) const;
     // The node's own space (canvas units, y up) to the frame's pixels.

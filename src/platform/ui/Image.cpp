@@ -9,6 +9,20 @@
 
 namespace tr {
 
+Component* Image::cloneOnto(GameObject& target) const {
+    Image& copy = target.addComponent<Image>();
+    copyGraphicTo(copy);
+    copy.sprite_ = sprite_;
+    copy.picture_ = picture_;
+    copy.cornerRadius_ = cornerRadius_;
+    copy.type_ = type_;
+    copy.fillMethod_ = fillMethod_;
+    copy.fillOrigin_ = fillOrigin_;
+    copy.fillAmount_ = fillAmount_;
+    copy.preserveAspect_ = preserveAspect_;
+    return &copy;
+}
+
 void Image::setSprite(std::string path) {
     if (path == sprite_) return;
     sprite_ = std::move(path);

@@ -49,6 +49,7 @@ class Image : public Graphic {
     Rect drawnRect(Vec2 textureSize, Rect* uv = nullptr) const;
 
     void draw(const UiDrawContext& context, float groupAlpha) override;
+    Component* cloneOnto(GameObject& target) const override;
 
   protected:
     void onDestroy() override;

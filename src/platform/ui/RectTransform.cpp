@@ -16,6 +16,17 @@ void RectTransform::setOffsets(Vec2 min, Vec2 max) {
     anchoredPosition_ = min + sizeDelta_ * pivot_;
 }
 
+void RectTransform::copyLayoutFrom(const RectTransform& other) {
+    anchorMin_ = other.anchorMin_;
+    anchorMax_ = other.anchorMax_;
+    pivot_ = other.pivot_;
+    anchoredPosition_ = other.anchoredPosition_;
+    sizeDelta_ = other.sizeDelta_;
+    z_ = other.z_;
+    rotation_ = other.rotation_;
+    localScale_ = other.localScale_;
+}
+
 void RectTransform::stretchToParent() {
     pivot_ = {0.5f, 0.5f};
     anchorMin_ = {0, 0};

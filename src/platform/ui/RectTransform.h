@@ -27,6 +27,8 @@ public:
     void setOffsets(Vec2 min, Vec2 max);
     // Fill the parent: anchors 0..1, no offsets, pivot in the centre.
     void stretchToParent();
+    // Anchors, pivot, size, position, depth, rotation and scale of `other`.
+    void copyLayoutFrom(const RectTransform& other);
 
     // The rectangle's size in its own units, and its rectangle around the pivot.
     Vec2 size() const;

@@ -76,12 +76,6 @@ void SAdsManager::OnRequestAds() {
     if (AdsNetB* b = netBAds.get()) b->RequestAds();
 }
 
-void SAdsManager::DelayToHandle(float dt, Action onComplete) {
-    delay(dt, [onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
-    });
-}
-
 // ---- pickers ----
 
 IAds* SAdsManager::GetAdsByName(const std::string& name) const {

@@ -74,7 +74,6 @@ class SAdsManager : public SSingleton<SAdsManager> {
     IAds* GetAdsInterstitial(const std::vector<std::string>& arr) const;
     IAds* GetAdsRewardVideo(const std::vector<std::string>& arr) const;
     void OnRequestAds();
-    void DelayToHandle(float dt, Action onComplete);
 
   protected:
     void OnInited() override;

@@ -375,12 +375,6 @@ void SManager::HideAllPopup() {
 
 // ---- timing and the main-thread queue ----
 
-void SManager::DelayToHandle(float dt, Action onComplete) {
-    delay(dt, [onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
-    });
-}
-
 void SManager::StartRoutine(Routine routine) {
     if (runStep(routine)) routines_.push_back(std::move(routine));
 }

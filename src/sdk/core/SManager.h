@@ -101,9 +101,6 @@ class SManager : public SSingleton<SManager> {
     // Hides every framework popup on the layer; the toast is not a popup and is left alone.
     void HideAllPopup();
 
-    // Runs `onComplete` (when given) after `dt` seconds of game time, unless the manager goes first.
-    void DelayToHandle(float dt, Action onComplete);
-
     // Any thread. The routine starts on the main thread at the engine's next drain of its
     // main-thread queue (in the frame after the call when called during a drain); later steps run
     // once per frame on this manager, and stop with it.
