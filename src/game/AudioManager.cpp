@@ -27,8 +27,6 @@ constexpr float kOff = 0.0f;
 
 }  // namespace
 
-// ---------------------------------------------------------------- life cycle
-
 void AudioManager::OnInited() {
     // A forced second initialisation keeps the players it made the first time.
     tr::GameObject& object = gameObject();
@@ -76,8 +74,6 @@ void AudioManager::registerAdHandlers(bool on) {
     }
     adHandlersRegistered = on;
 }
-
-// ---------------------------------------------------------------- effects
 
 void AudioManager::PlaySound(SoundGame sound, int index) {
     tr::ClipId clip = GetSound(sound, index);
@@ -142,8 +138,6 @@ void AudioManager::Stop() {
 void AudioManager::StopAllSounds() {
     Stop();
 }
-
-// ---------------------------------------------------------------- music
 
 std::string AudioManager::MusicTweenId() const {
     tr::SoundEmitter* music = MusicdAudioSource.get();
@@ -239,8 +233,6 @@ void AudioManager::ResumeMusic() {
     if (tr::AudioPlayer* player = musicPlayer()) player->resume();
 }
 
-// ---------------------------------------------------------------- mute state
-
 void AudioManager::MuteSound(bool isSave) {
     setSoundVolume(kOff, isSave);
 }
@@ -318,8 +310,6 @@ void AudioManager::Vibrate() {
     if (IsVibrateOn()) tr::Vibration::pulse();
 }
 
-// ---------------------------------------------------------------- ads
-
 void AudioManager::OnListen_AdsInterShowing(const InHouseSDK::Payload&) {
     adSilence_ = true;
     MuteMusic(false);
@@ -338,8 +328,6 @@ void AudioManager::OnListen_AdsRewardShowing(const InHouseSDK::Payload& val) {
 void AudioManager::OnListen_AdsRewardClose(const InHouseSDK::Payload& val) {
     OnListen_AdsInterClose(val);
 }
-
-// ---------------------------------------------------------------- helpers
 
 tr::AudioPlayer* AudioManager::musicPlayer() const {
     tr::SoundEmitter* source = MusicdAudioSource.get();

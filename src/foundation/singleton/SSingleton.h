@@ -4,7 +4,6 @@
 // Main thread only, like the scene it searches.
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,6 @@ class SSingleton : public DelayingComponent {
 
   private:
     struct TypeState {
-        std::recursive_mutex lock;  // the creation hook of a new instance may ask for Instance again
         tr::Handle<T> instance;
         int instanceId = 0;  // set until the handed-out instance's destruction hook has run
         std::uint64_t instanceSession = 0;
@@ -74,8 +72,8 @@ class SSingleton : public DelayingComponent {
 template <class T>
 T* SSingleton<T>::Instance() {
     if (quitting()) return nullptr;
+    // No lock: main thread only, like the scene it searches.
     TypeState& s = state();
-    std::lock_guard guard(s.lock);
     if (T* live = s.instance.get()) return live;
     tr::Engine* engine = tr::Engine::currentOrNull();
     if (!engine) return nullptr;

@@ -107,10 +107,10 @@ public:
                         (static_cast<T&>(c).*setter)(value);
                         return true;
                     }
-            ctx.error = "expected one of";
+            std::string expected = "expected one of";
             for (auto& entry : names)
-                ctx.error += " " + entry.first;
-            return false;
+                expected += " " + entry.first;
+            return fail(ctx, std::move(expected));
         };
         return *this;
     }

@@ -32,6 +32,12 @@ struct FieldContext {
     }
 };
 
+// Leaves the reason for a reader's early return.
+inline bool fail(FieldContext& ctx, std::string why) {
+    ctx.error = std::move(why);
+    return false;
+}
+
 template <class V, class Enable = void>
 struct FieldCodec {
     static_assert(sizeof(V) == 0, "no template reader for this field type");
@@ -40,10 +46,10 @@ struct FieldCodec {
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static bool read(const Json& j, FieldContext& ctx, V& out) {
-        if (!j.is_number()) return (ctx.error = "expected a number"), false;
+        if (!j.is_number()) return fail(ctx, "expected a number");
         if constexpr (std::is_integral_v<V>) {
             if (!j.is_number_integer() && !j.is_number_unsigned())
-                return (ctx.error = "expected a whole number"), false;
+                return fail(ctx, "expected a whole number");
         }
         out = j.get<V>();
         return true;
@@ -53,7 +59,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static bool read(const Json& j, FieldContext& ctx, V& out) {
-        if (!j.is_number_integer()) return (ctx.error = "expected a whole number"), false;
+        if (!j.is_number_integer()) return fail(ctx, "expected a whole number");
         out = static_cast<V>(j.get<int>());
         return true;
     }
@@ -62,7 +68,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
 template <>
 struct FieldCodec<bool> {
     static bool read(const Json& j, FieldContext& ctx, bool& out) {
-        if (!j.is_boolean()) return (ctx.error = "expected true or false"), false;
+        if (!j.is_boolean()) return fail(ctx, "expected true or false");
         out = j.get<bool>();
         return true;
     }
@@ -71,7 +77,7 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
     static bool read(const Json& j, FieldContext& ctx, std::string& out) {
-        if (!j.is_string()) return (ctx.error = "expected a text"), false;
+        if (!j.is_string()) return fail(ctx, "expected a text");
         out = j.get<std::string>();
         return true;
     }
@@ -82,28 +88,28 @@ struct FieldCodec<Color> {
     static bool read(const Json& j, FieldContext& ctx, Color& out) {
         if (j.is_string()) {
             auto c = Color::parse(j.get<std::string>());
-            if (!c) return (ctx.error = "expected a colour like #RRGGBBAA"), false;
+            if (!c) return fail(ctx, "expected a colour like #RRGGBBAA");
             out = *c;
             return true;
         }
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float v[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) return (ctx.error = "expected colour channels 0..1"), false;
+                if (!j[i].is_number()) return fail(ctx, "expected colour channels 0..1");
                 v[i] = j[i].get<float>();
             }
             out = {v[0], v[1], v[2], v[3]};
             return true;
         }
-        return (ctx.error = "expected a colour like #RRGGBBAA"), false;
+        return fail(ctx, "expected a colour like #RRGGBBAA");
     }
 };
 
 template <size_t N>
 inline bool readFloats(const Json& j, FieldContext& ctx, float (&v)[N]) {
-    if (!j.is_array() || j.size() < 2 || j.size() > N) return (ctx.error = "expected a list of numbers"), false;
+    if (!j.is_array() || j.size() < 2 || j.size() > N) return fail(ctx, "expected a list of numbers");
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return (ctx.error = "expected a list of numbers"), false;
+        if (!j[i].is_number()) return fail(ctx, "expected a list of numbers");
         v[i] = j[i].get<float>();
     }
     return true;
@@ -132,7 +138,10 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<GameObject*> {
     static bool read(const Json& j, FieldContext& ctx, GameObject*& out) {
-        if (j.is_null()) return (out = nullptr), true;
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
         out = ctx.findNode(j);
         return out != nullptr;
     }
@@ -141,12 +150,15 @@ struct FieldCodec<GameObject*> {
 template <class C>
 struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool read(const Json& j, FieldContext& ctx, C*& out) {
-        if (j.is_null()) return (out = nullptr), true;
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
         GameObject* node = ctx.findNode(j);
         if (!node) return false;
         out = node->getComponent<C>();
-        if (!out) ctx.error = "node '" + j.get<std::string>() + "' has no such component";
-        return out != nullptr;
+        if (!out) return fail(ctx, "node '" + j.get<std::string>() + "' has no such component");
+        return true;
     }
 };
 
@@ -163,15 +175,13 @@ struct FieldCodec<Handle<T>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static bool read(const Json& j, FieldContext& ctx, std::vector<V>& out) {
-        if (!j.is_array()) return (ctx.error = "expected a list"), false;
+        if (!j.is_array()) return fail(ctx, "expected a list");
         std::vector<V> values;
         values.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             V v{};
-            if (!FieldCodec<V>::read(j[i], ctx, v)) {
-                ctx.error = "item " + std::to_string(i) + ": " + ctx.error;
-                return false;
-            }
+            if (!FieldCodec<V>::read(j[i], ctx, v))
+                return fail(ctx, "item " + std::to_string(i) + ": " + ctx.error);
             values.push_back(std::move(v));
         }
         out = std::move(values);

@@ -30,6 +30,10 @@ struct Templates::Build {
         if (error.empty()) error = "template '" + label + "': node '" + nodePath + "': " + what;
         return false;
     }
+    GameObject* failNode(const std::string& nodePath, const std::string& what) {
+        fail(nodePath, what);
+        return nullptr;
+    }
 
     bool applyRect(RectTransform& r, const Json& j, const std::string& nodePath) {
         if (j.is_string() && j.get<std::string>() == "stretch") {
@@ -73,14 +77,14 @@ struct Templates::Build {
     }
 
     GameObject* node(const Json& j, GameObject* parent, const std::string& parentPath, int depth) {
-        if (!j.is_object()) return fail(parentPath, "a node must be an object"), nullptr;
+        if (!j.is_object()) return failNode(parentPath, "a node must be an object");
         const Json* body = &j;
         if (auto t = j.find("template"); t != j.end()) {
-            if (!t->is_string()) return fail(parentPath, "'template' must be a path"), nullptr;
-            if (depth >= kMaxNesting) return fail(parentPath, "templates nested too deep"), nullptr;
+            if (!t->is_string()) return failNode(parentPath, "'template' must be a path");
+            if (depth >= kMaxNesting) return failNode(parentPath, "templates nested too deep");
             std::string why;
             body = owner.load(t->get<std::string>(), why);
-            if (!body) return fail(parentPath, why), nullptr;
+            if (!body) return failNode(parentPath, why);
         }
         std::string name = j.value("name", body->value("name", std::string("Node")));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -89,7 +93,7 @@ struct Templates::Build {
         // A placed template's own settings first, then the placing node's overrides.
         for (const Json* source : {body, &j}) {
             if (auto a = source->find("active"); a != source->end()) {
-                if (!a->is_boolean()) return fail(path, "'active' must be true or false"), nullptr;
+                if (!a->is_boolean()) return failNode(path, "'active' must be true or false");
                 o.setActive(a->get<bool>());
             }
             if (auto r = source->find("rect"); r != source->end())
@@ -99,19 +103,19 @@ struct Templates::Build {
         if (body != &j)
             for (auto& [key, value] : j.items())
                 if (key != "name" && key != "active" && key != "rect" && key != "template")
-                    return fail(path, "a placed template takes only name, active and rect, not '" + key + "'"),
-                           nullptr;
+                    return failNode(path,
+                                    "a placed template takes only name, active and rect, not '" + key + "'");
         for (auto& [key, value] : body->items())
             if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children" &&
                 key != "template")
-                return fail(path, "unknown node field '" + key + "'"), nullptr;
+                return failNode(path, "unknown node field '" + key + "'");
         if (auto cs = body->find("components"); cs != body->end()) {
-            if (!cs->is_array()) return fail(path, "'components' must be a list"), nullptr;
+            if (!cs->is_array()) return failNode(path, "'components' must be a list");
             for (const Json& entry : *cs)
                 if (!component(o, entry, path)) return nullptr;
         }
         if (auto ch = body->find("children"); ch != body->end()) {
-            if (!ch->is_array()) return fail(path, "'children' must be a list"), nullptr;
+            if (!ch->is_array()) return failNode(path, "'children' must be a list");
             for (const Json& child : *ch)
                 if (!node(child, &o, path, depth + 1)) return nullptr;
         }

@@ -24,6 +24,10 @@ void Component::setEnabled(bool on) {
     owner_->scene().componentEnabledChanged(*this);
 }
 
+void Component::destroy() {
+    owner_->scene().requestDestroy(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_->activeInHierarchy(); }
 
 std::string_view Component::typeName() const {

@@ -28,6 +28,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool destroying() const { return destroying_; }
+    // Deferred to the end of the frame (its object stays); handles read as absent at once.
+    void destroy();
 
     // The class name, as templates and dumps name the component.
     virtual std::string_view typeName() const;

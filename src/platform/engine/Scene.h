@@ -47,7 +47,13 @@ public:
     bool hooksSuspended() const { return suspended_ > 0; }
     void awaken(GameObject& root);
 
-    // Called by GameObject and Component.
+    template <class F>
+    void forEachObject(F&& visit, bool includeInactive = true) const;
+
+  private:
+    // What objects and components tell their scene; the rest of the program goes through them.
+    friend class GameObject;
+    friend class Component;
     void requestDestroy(GameObject& object);
     void requestDestroy(Component& component);
     void destroyNow(GameObject& object);
@@ -56,11 +62,6 @@ public:
     void componentAttached(Component& component);
     void componentEnabledChanged(Component& component);
 
-    template <class F>
-    void forEachObject(F&& visit, bool includeInactive = true) const;
-
-private:
-    friend class GameObject;
     void enableTree(GameObject& object);
     void disableTree(GameObject& object);
     void enableComponent(Component& c);

@@ -138,7 +138,7 @@ std::string AdsNetB::GetAdsName() {
     return SConstant::ADS_NETWORK_B;
 }
 
-// ---- the network's callbacks (any thread) ----
+// The network's callbacks come on any thread.
 
 void AdsNetB::OnSdkInitComplete() {
     // Ready for the first results even when the first network fails.

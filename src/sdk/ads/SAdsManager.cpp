@@ -76,8 +76,6 @@ void SAdsManager::OnRequestAds() {
     if (AdsNetB* b = netBAds.get()) b->RequestAds();
 }
 
-// ---- pickers ----
-
 IAds* SAdsManager::GetAdsByName(const std::string& name) const {
     std::string key = STrim(name);
     std::transform(key.begin(), key.end(), key.begin(),
@@ -123,8 +121,6 @@ const std::vector<std::string>* SAdsManager::Order(const std::vector<std::string
     static const std::vector<std::string> none;
     return data ? &(data->*order) : &none;
 }
-
-// ---- shows ----
 
 void SAdsManager::Record(const char* prefix, IAds& ads) {
     if (SListenerManager* bus = SListenerManager::Instance())
@@ -215,8 +211,6 @@ void SAdsManager::StartInterstitialPause() {
         });
     });
 }
-
-// ---- readiness ----
 
 bool SAdsManager::IsReadyRewarded() {
     if (disableAds || disableRewareded || !data) return false;

@@ -74,8 +74,6 @@ bool runStep(const SManager::Routine& routine) {
 
 }  // namespace
 
-// ---- start-up ----
-
 void SManager::onCreate() {
     SSingleton<SManager>::onCreate();
     if (gameObject().destroying()) return;
@@ -156,8 +154,6 @@ void SManager::KeepPopupsClearOfBanner() {
         if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->KeepPanelClearOfBanner(inset);
 }
 
-// ---- services ----
-
 void SManager::CreateNativeMobile() {
     SNativeMobile* services = getComponent<SNativeMobile>();
     if (!services) services = &gameObject().addComponent<SNativeMobile>();
@@ -203,8 +199,6 @@ void SManager::StartSuggestDownloads() {
     if (engine().random().range(0, 100) < config->Suggest.ShowFrequency) ShowSuggestPopup();
 }
 
-// ---- configuration ----
-
 SDataModel* SManager::Data() const {
     SDataManager* data = SDataManager::Instance();
     return data ? data->Data() : nullptr;
@@ -224,8 +218,6 @@ bool SManager::IsDoneRated() const {
     SDataManager* data = SDataManager::Instance();
     return data && data->IsDoneRatedApp();
 }
-
-// ---- the UI layer ----
 
 tr::Canvas* SManager::GetRootCanvas() const {
     tr::GameObject* layer = containerUI.get();
@@ -286,8 +278,6 @@ T* SManager::Obtain(tr::Handle<T>& slot, const std::string& path) {
     return element;
 }
 
-// ---- toasts ----
-
 void SManager::ShowMessage(const std::string& mess, float dt, float dtMove) {
     if (IsFocreUpdate) return;
     ToastMessage* toast = Obtain(pToast, Variant("pToast", IsVertical(), "vertical", "horizontal"));
@@ -308,8 +298,6 @@ void SManager::ShowDisconnectMessage() {
 void SManager::ShowThankMessage() {
     ShowMessage(IsEN() ? "Thanks for your support ^^ " : "Cảm ơn bạn nhiều ^^ ");
 }
-
-// ---- popups ----
 
 void SManager::RateUs(bool force) {
     if (IsFocreUpdate) return;
@@ -372,8 +360,6 @@ void SManager::HideAllPopup() {
     for (tr::GameObject* child : layer->children())
         if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->Hide();
 }
-
-// ---- timing and the main-thread queue ----
 
 void SManager::StartRoutine(Routine routine) {
     if (runStep(routine)) routines_.push_back(std::move(routine));

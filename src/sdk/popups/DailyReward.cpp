@@ -66,8 +66,6 @@ DailyReward* DailyReward::Create() {
     return popup;
 }
 
-// ---- creation and life cycle ----
-
 void DailyReward::onCreate() {
     gameObject().setName(SConstant::NAME_SDK_DAILY_REWARD);
     if (tr::Text* label = lblDaily.get()) {
@@ -126,8 +124,6 @@ void DailyReward::Hide() {
     KillWobble();
 }
 
-// ---- the stored moment and flag ----
-
 DateTime DailyReward::Now() const { return StoredDate::FromUnixMillis(engine().time().wallMillis()); }
 
 Ticks DailyReward::Interval() const {
@@ -183,8 +179,6 @@ std::string DailyReward::CountdownText() {
                   total / 3600, total / 60 % 60, total % 60);
     return text;
 }
-
-// ---- every frame ----
 
 void DailyReward::onUpdate() {
     State state = CurrentState();
@@ -252,8 +246,6 @@ void DailyReward::WaitToReward() {
     if (tr::GameObject* panel = pVideoAds.get()) panel->setActive(false);
     if (tr::GameObject* panel = pDaily.get()) panel->setActive(true);
 }
-
-// ---- buttons and the video ----
 
 void DailyReward::OnButtonReward() {
     SAudioHook::PlayButton();

@@ -86,8 +86,6 @@ std::string SNativeMobile::content() const {
     return IsEN() ? c->Social.ContentShareEN : c->Social.ContentShareVN;
 }
 
-// ---- links
-
 std::string SNativeMobile::EscapeComponent(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -200,8 +198,6 @@ void SNativeMobile::SendEmail(const std::string& title, const std::string& body,
         tr::Log::error("\nSNativeMobile.SendEmail: the mail program could not be started");
 }
 
-// ---- other games
-
 bool SNativeMobile::CheckAppInstallation(const std::string& bundleId) const {
     tr::NativeServices* s = services();
     return s && s->installedApps().isInstalled(bundleId);
@@ -211,8 +207,6 @@ void SNativeMobile::OpenAnotherApp(const std::string& bundleId) {
     if (!CheckAppInstallation(bundleId)) return;
     if (tr::NativeServices* s = services()) s->installedApps().launch(bundleId);
 }
-
-// ---- screenshots and sharing
 
 void SNativeMobile::OnTakeScreenshot(std::function<void(const std::string&)> OnComplete) {
     const std::uint64_t ticket = ++screenshotTicket_;
@@ -286,8 +280,6 @@ void SNativeMobile::ShareAndroid(const std::string& fileName, const std::string&
                                  const std::string& body) {
     share(trim(fileName).empty() ? std::string() : fileName, {}, title, body);
 }
-
-// ---- connectivity
 
 void SNativeMobile::OnCheckInternetConnection(std::function<void(bool)> onComplete, int /*timeout*/) {
     // Started as its own action so a later screenshot cannot cancel it.

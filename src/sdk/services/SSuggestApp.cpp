@@ -68,8 +68,6 @@ std::string checkVideo(const std::string& body) { return checkMedia(SSuggestApp:
 
 }  // namespace
 
-// ---- the list ----
-
 void SSuggestApp::Init() {
     CreateDefaultFolders();
     SDataManager* manager = SDataManager::Instance();
@@ -109,8 +107,6 @@ bool SSuggestApp::isDone(const std::string& id) const {
     SDataManager* manager = SDataManager::Instance();
     return manager && manager->IsDoneSuggestApp(id);
 }
-
-// ---- downloads ----
 
 void SSuggestApp::GetRemoteResources() {
     SDataManager* manager = SDataManager::Instance();
@@ -214,8 +210,6 @@ void SSuggestApp::onDestroy() {
     inFlight_.clear();
 }
 
-// ---- the game to show ----
-
 std::optional<SuggestItemModel> SSuggestApp::GetReadySuggest() const {
     SDataManager* manager = SDataManager::Instance();
     SDataModel* config = manager ? manager->Data() : nullptr;
@@ -249,8 +243,6 @@ bool SSuggestApp::IsReadyByRes(const SuggestItemModel& item) const {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
-
-// ---- paths ----
 
 fs::path SSuggestApp::folder(const char* suffix) const {
     // The suffixes start with "/"; the join wants a relative name.

@@ -123,7 +123,7 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     auto& o = engine.scene().create("o");
     auto& p = probe(o, "p");
     take();
-    engine.scene().requestDestroy(p);
+    p.destroy();
     EXPECT_EQ(o.getComponent<Probe>(), nullptr);
     engine.step();
     EXPECT_EQ(take(), (Lines{"p:disable", "p:destroy"}));

@@ -410,8 +410,6 @@ TEST_F(SManagerTest, DelayToHandleWaitsInGameTime) {
     EXPECT_EQ(runs, 1);
 }
 
-// ---- the main-thread queue ----
-
 class SManagerQueueTest : public SManagerTest {
   protected:
     void SetUp() override {
