@@ -2,13 +2,11 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThreadQueue.h"
 #include "platform/ui/Canvas.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SContainer.h"
@@ -19,85 +17,23 @@
 #include "sdk/popups/ForceDialog.h"
 #include "sdk/popups/InfoPopup.h"
 #include "sdk/popups/RatePopUp.h"
+#include "sdk/popups/SuggestPopup.h"
 #include "sdk/services/SGameCenter.h"
 #include "sdk/services/SNativeMobile.h"
-#include "sdk/services/SSuggestApp.h"
-#include "sdk/popups/SuggestPopup.h"
 #include "sdk/services/SPushNotification.h"
+#include "sdk/services/SSuggestApp.h"
 
 namespace InHouseSDK {
-
-namespace {
-
-// The hand-over between any thread and the main thread. Entries go to the engine's main-thread
-// queue, which swaps them out under its lock and runs them outside it, so a producer never waits
-// for a drain and an entry may queue again. Until a manager binds its engine's queue, entries wait
-// here.
-struct QueueState {
-    std::mutex lock;
-    tr::MainThreadQueue* queue = nullptr;
-    const void* owner =
-        nullptr;  // the manager that bound `queue` (its handles read absent in its destruction hook)
-    std::vector<tr::MainThreadQueue::Action> early;
-};
-
-QueueState& queueState() {
-    static QueueState s;
-    return s;
-}
-
-// Main thread only: the manager whose engine drains the bound queue.
-tr::Handle<SManager>& boundManager() {
-    static tr::Handle<SManager> manager;
-    return manager;
-}
-
-void post(tr::MainThreadQueue::Action entry) {
-    QueueState& s = queueState();
-    std::lock_guard guard(s.lock);
-    if (s.queue)
-        s.queue->post(std::move(entry));
-    else
-        s.early.push_back(std::move(entry));
-}
-
-bool runStep(const SManager::Routine& routine) {
-    try {
-        return routine();
-    } catch (const std::exception& e) {
-        tr::Log::error(std::string("SManager: a queued routine failed: ") + e.what());
-    } catch (...) {
-        tr::Log::error("SManager: a queued routine failed");
-    }
-    return false;
-}
-
-}  // namespace
 
 void SManager::onCreate() {
     SSingleton<SManager>::onCreate();
     if (gameObject().destroying()) return;
-    boundManager() = this;
-    QueueState& s = queueState();
-    std::lock_guard guard(s.lock);
-    s.queue = &engine().mainThread();
-    s.owner = this;
-    for (auto& entry : s.early)
-        s.queue->post(std::move(entry));
-    s.early.clear();
+    runner_.bind(engine().mainThread());
 }
 
 void SManager::onDestroy() {
-    {
-        QueueState& s = queueState();
-        std::lock_guard guard(s.lock);
-        if (s.owner == this) {
-            s.queue = nullptr;
-            s.owner = nullptr;
-            boundManager().reset();
-        }
-    }
-    routines_.clear();
+    runner_.unbind();
+    runner_.clear();
     // The switch is process-wide: a later start (or the next test) must not inherit a silenced log.
     if (silencedLog_) SLogger::SetPlatformLogEnabled(true);
     SSingleton<SManager>::onDestroy();
@@ -137,12 +73,7 @@ void SManager::onStart() {
 
 void SManager::onUpdate() {
     KeepPopupsClearOfBanner();
-    if (routines_.empty()) return;
-    // Routines started during this walk get their next step in the next frame.
-    std::vector<Routine> running;
-    running.swap(routines_);
-    for (Routine& routine : running)
-        if (runStep(routine)) routines_.push_back(std::move(routine));
+    runner_.step();
 }
 
 void SManager::KeepPopupsClearOfBanner() {
@@ -361,20 +292,8 @@ void SManager::HideAllPopup() {
         if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->Hide();
 }
 
-void SManager::StartRoutine(Routine routine) {
-    if (runStep(routine)) routines_.push_back(std::move(routine));
-}
-
 void SManager::Enqueue(Routine routine) {
-    if (!routine) return;
-    post([routine = std::move(routine)]() mutable {
-        if (SManager* manager = boundManager().get()) {
-            manager->StartRoutine(std::move(routine));
-        } else {
-            // The manager has gone: the first step still runs, the rest is dropped with it.
-            runStep(routine);
-        }
-    });
+    RoutineRunner::enqueue(std::move(routine));
 }
 
 void SManager::RunOnMainThread(Action action) {

@@ -11,10 +11,10 @@
 
 #include "foundation/singleton/SSingleton.h"
 #include "platform/engine/Object.h"
+#include "sdk/core/RoutineRunner.h"
 
 namespace tr {
 class Canvas;
-class MainThreadQueue;
 }  // namespace tr
 
 namespace InHouseSDK {
@@ -41,7 +41,7 @@ class SManager : public SSingleton<SManager> {
     static constexpr float kBannerStripHeight = 150;
 
     // A step routine: each call runs one step; true asks for another step in the next frame.
-    using Routine = std::function<bool()>;
+    using Routine = RoutineRunner::Routine;
     using Action = std::function<void()>;
 
     // The native mobile services; none without a configuration and in force-update mode.
@@ -122,8 +122,6 @@ class SManager : public SSingleton<SManager> {
     template <class T>
     T* Obtain(tr::Handle<T>& slot, const std::string& path);
     std::string Variant(const char* name, bool first, const char* a, const char* b) const;
-    // Runs the routine's first step now, keeping it for more steps when it asks.
-    void StartRoutine(Routine routine);
     // While a banner shows, every framework popup's panel ends at the strip's edge, so none of its
     // controls lies under the strip (out of reach, and a tap there an accidental ad click).
     void KeepPopupsClearOfBanner();
@@ -133,7 +131,7 @@ class SManager : public SSingleton<SManager> {
     void StartAdsMediation();
     void StartSuggestDownloads();
 
-    std::vector<Routine> routines_;
+    RoutineRunner runner_;
     bool silencedLog_ = false;  // this manager turned the platform log's informational lines off
 };
 
