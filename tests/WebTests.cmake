@@ -14,6 +14,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/engine/NumberTextTest.cpp
   platform/assets/AssetsRootTest.cpp
   platform/audio/MixerAudioTest.cpp
+  platform/input/SdlInputTest.cpp
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp
   platform/render/KeptFrameTest.cpp

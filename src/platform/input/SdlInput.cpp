@@ -93,48 +93,12 @@ WindowEvents SdlInput::poll() {
                 out.minimised = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (windowId_ && e.window.windowID != windowId_) break;
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        s = scale();
-                        out.resized = true;
-                        out.width = int(s.w > 0 ? s.w : float(e.window.data1));
-                        out.height = int(s.h > 0 ? s.h : float(e.window.data2));
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        out.minimised = true;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        out.minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        out.focused = false;
-                        // Nothing stays pressed while we cannot hear its release.
-                        input_.reset();
-                        fingers_.clear();
-                        mouseDown_ = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        out.focused = true;
-                        break;
-                    default:
-                        break;
-                }
+                windowEvent(e, s, out);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                input_.pointerDown(Input::kMousePointer, {float(e.button.x) * s.x, float(e.button.y) * s.y});
-                break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                input_.pointerMove(Input::kMousePointer, {float(e.motion.x) * s.x, float(e.motion.y) * s.y});
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-                    break;
-                mouseDown_ = false;
-                input_.pointerUp(Input::kMousePointer, {float(e.button.x) * s.x, float(e.button.y) * s.y});
+                mouseEvent(e, s);
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -147,36 +111,95 @@ WindowEvents SdlInput::poll() {
             }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a copy of a mouse event
-                int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-                if (id < 0) break;
-                Vec2 at{e.tfinger.x * s.w, e.tfinger.y * s.h};
-                if (e.type == SDL_FINGERDOWN)
-                    input_.pointerDown(id, at);
-                else if (e.type == SDL_FINGERMOTION)
-                    input_.pointerMove(id, at);
-                else {
-                    input_.pointerUp(id, at);
-                    fingers_.erase(e.tfinger.fingerId);
-                }
+            case SDL_FINGERUP:
+                fingerEvent(e, s);
                 break;
-            }
             case SDL_KEYDOWN:
-                if (std::string name = keyName(e.key.keysym.sym); !name.empty())
-                    input_.keyDown(name, e.key.repeat != 0);
-                break;
             case SDL_KEYUP:
-                if (std::string name = keyName(e.key.keysym.sym); !name.empty()) input_.keyUp(name);
-                break;
             case SDL_TEXTINPUT:
-                input_.typeText(e.text.text);
+                keyEvent(e);
                 break;
             default:
                 break;
         }
     }
     return out;
+}
+
+void SdlInput::windowEvent(const SDL_Event& e, Scale& s, WindowEvents& out) {
+    if (windowId_ && e.window.windowID != windowId_) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            s = scale();
+            out.resized = true;
+            out.width = int(s.w > 0 ? s.w : float(e.window.data1));
+            out.height = int(s.h > 0 ? s.h : float(e.window.data2));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.focused = false;
+            // Nothing stays pressed while we cannot hear its release.
+            input_.reset();
+            fingers_.clear();
+            mouseDown_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focused = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::mouseEvent(const SDL_Event& e, const Scale& s) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+        input_.pointerMove(Input::kMousePointer, {float(e.motion.x) * s.x, float(e.motion.y) * s.y});
+        return;
+    }
+    // Touches arrive as fingers too; only the left button is a pointer.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    Vec2 at{float(e.button.x) * s.x, float(e.button.y) * s.y};
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown_ = true;
+        input_.pointerDown(Input::kMousePointer, at);
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        input_.pointerUp(Input::kMousePointer, at);
+    }
+}
+
+void SdlInput::fingerEvent(const SDL_Event& e, const Scale& s) {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // a copy of a mouse event
+    int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (id < 0) return;
+    Vec2 at{e.tfinger.x * s.w, e.tfinger.y * s.h};
+    if (e.type == SDL_FINGERDOWN) {
+        input_.pointerDown(id, at);
+    } else if (e.type == SDL_FINGERMOTION) {
+        input_.pointerMove(id, at);
+    } else {
+        input_.pointerUp(id, at);
+        fingers_.erase(e.tfinger.fingerId);
+    }
+}
+
+void SdlInput::keyEvent(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) {
+        input_.typeText(e.text.text);
+        return;
+    }
+    std::string name = keyName(e.key.keysym.sym);
+    if (name.empty()) return;
+    if (e.type == SDL_KEYDOWN)
+        input_.keyDown(name, e.key.repeat != 0);
+    else
+        input_.keyUp(name);
 }
 
 }  // namespace tr

@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/WindowEvents.h"
 
+union SDL_Event;
+
 namespace tr {
 
 class SdlInput final : public WindowEventSource {
@@ -24,6 +26,11 @@ class SdlInput final : public WindowEventSource {
     };
     Scale scale() const;
     int fingerPointer(std::int64_t finger, bool create);
+    // One function per kind of event.
+    void windowEvent(const SDL_Event& e, Scale& s, WindowEvents& out);
+    void mouseEvent(const SDL_Event& e, const Scale& s);
+    void fingerEvent(const SDL_Event& e, const Scale& s);
+    void keyEvent(const SDL_Event& e);
 
     Input& input_;
     std::uint32_t windowId_;
