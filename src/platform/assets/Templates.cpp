@@ -170,6 +170,34 @@ struct Templates::Build {
         return bind(c, binder, value, nodePath, field);
     }
 
+    // The first live component of `type` on the target node.
+    static Component* findReceiver(GameObject& target, const ComponentType& type) {
+        for (auto& candidate : target.components())
+            if (!candidate->destroying() && type.isInstance(*candidate)) return candidate.get();
+        return nullptr;
+    }
+
+    // A binding's fixed argument: a number, a text, true/false or {"ref": path} to a node.
+    bool parseArg(const Json& a, FieldContext& ctx, HandlerArg& arg, const std::string& nodePath,
+                  const std::string& field) {
+        if (a.is_boolean())
+            arg = a.get<bool>();
+        else if (a.is_number_integer() || a.is_number_unsigned())
+            arg = a.get<int>();
+        else if (a.is_number())
+            arg = a.get<float>();
+        else if (a.is_string())
+            arg = a.get<std::string>();
+        else if (a.is_object() && a.contains("ref")) {
+            GameObject* ref = ctx.findNode(a["ref"]);
+            if (!ref) return fail(nodePath, field + ": arg: " + ctx.error);
+            arg = ref;
+        } else {
+            return fail(nodePath, field + ": arg must be a number, text, true/false or {\"ref\": path}");
+        }
+        return true;
+    }
+
     bool bind(Component& c, const ComponentType::EventBinder& binder, const Json& b, const std::string& nodePath,
               const std::string& field) {
         if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string())
@@ -185,37 +213,31 @@ struct Templates::Build {
         if (!type) return fail(nodePath, field + ": unknown component '" + typeName + "'");
         const ComponentType::Handler* handler = type->findHandler(method);
         if (!handler) return fail(nodePath, field + ": unknown handler '" + full + "'");
-        Component* receiver = nullptr;
-        for (auto& candidate : target->components())
-            if (!candidate->destroying() && type->isInstance(*candidate)) {
-                receiver = candidate.get();
-                break;
-            }
+        Component* receiver = findReceiver(*target, *type);
         if (!receiver) return fail(nodePath, field + ": target '" + target->name() + "' has no " + typeName);
         HandlerArg arg;
         bool hasArg = b.contains("arg");
         if (hasArg) {
-            const Json& a = b["arg"];
-            if (a.is_boolean()) arg = a.get<bool>();
-            else if (a.is_number_integer() || a.is_number_unsigned()) arg = a.get<int>();
-            else if (a.is_number()) arg = a.get<float>();
-            else if (a.is_string()) arg = a.get<std::string>();
-            else if (a.is_object() && a.contains("ref")) {
-                GameObject* ref = ctx.findNode(a["ref"]);
-                if (!ref) return fail(nodePath, field + ": arg: " + ctx.error);
-                arg = ref;
-            } else {
-                return fail(nodePath, field + ": arg must be a number, text, true/false or {\"ref\": path}");
-            }
+            if (!parseArg(b["arg"], ctx, arg, nodePath, field)) return false;
             if (!handler->accepts(arg)) return fail(nodePath, field + ": arg does not fit handler '" + full + "'");
         }
-        auto call = handler->call;
-        Handle<Component> receiverHandle(receiver);
+        connect(c, binder, handler->call, *receiver, hasArg ? &arg : nullptr, full);
+        return true;
+    }
+
+    // The event calls the handler on the receiver, with the binding's argument or the event's own,
+    // as long as the receiver (and a node the argument names) lives.
+    static void connect(Component& c, const ComponentType::EventBinder& binder,
+                        std::function<void(Component&, const HandlerArg&)> call, Component& receiver,
+                        const HandlerArg* fixed, const std::string& label) {
+        Handle<Component> receiverHandle(&receiver);
+        bool hasArg = fixed != nullptr;
+        HandlerArg arg = fixed ? *fixed : HandlerArg{};
         Handle<GameObject> refHandle;
         if (auto* ref = std::get_if<GameObject*>(&arg)) refHandle = Handle<GameObject>(*ref);
         binder(
             c,
-            [call, receiverHandle, hasArg, arg, refHandle](const HandlerArg& dynamic) {
+            [call = std::move(call), receiverHandle, hasArg, arg, refHandle](const HandlerArg& dynamic) {
                 Component* r = receiverHandle.get();
                 if (!r) return;
                 if (!hasArg) return call(*r, dynamic);
@@ -225,8 +247,7 @@ struct Templates::Build {
                 }
                 call(*r, arg);
             },
-            full);
-        return true;
+            label);
     }
 };
 
