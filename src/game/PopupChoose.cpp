@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSecondsPerStep = 15;
 
-void PlayButtonSound() {
+void playButtonSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
 }
 
@@ -52,7 +52,7 @@ void PopupChoose::OnClickedToggleItem_Numb(int v) {
     // The toggle switched off by the group reports too; it must not undo the choice.
     if (tr::Toggle* toggle = ToggleAt(listTggNumb, v - LevelManager::kMinPlayers); toggle && !toggle->isOn())
         return;
-    if (isSound) PlayButtonSound();
+    if (isSound) playButtonSound();
     if (LevelManager* level = LevelManager::Instance()) level->PlayerNumb = v;
 }
 
@@ -63,14 +63,14 @@ void PopupChoose::OnClickedToggleItem_Time(int v) {
     }
     if (tr::Toggle* toggle = ToggleAt(listTggTime, v / kSecondsPerStep - 1); toggle && !toggle->isOn())
         return;
-    if (isSound) PlayButtonSound();
+    if (isSound) playButtonSound();
     if (LevelManager* level = LevelManager::Instance()) level->DurationTime = v;
 }
 
 void PopupChoose::OnClickedApplyButton() {
     // Two fingers lifting in one frame: the second finds the popup already hidden.
     if (IsHide()) return;
-    PlayButtonSound();
+    playButtonSound();
     Hide();
     LevelManager* level = LevelManager::Instance();
     if (!level) return;

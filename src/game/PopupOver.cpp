@@ -24,11 +24,11 @@
 namespace tap_race {
 namespace {
 
-void PlayButtonSound() {
+void playButtonSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
 }
 
-const UserAreaList* ZonesOf(const std::any& data) {
+const UserAreaList* zonesOf(const std::any& data) {
     if (auto* zones = std::any_cast<const UserAreaList*>(&data)) return *zones;
     if (auto* zones = std::any_cast<UserAreaList*>(&data)) return *zones;
     return nullptr;
@@ -46,7 +46,7 @@ InHouseSDK::SNativeMobile* Native() {
 
 }  // namespace
 
-int PopupOver::ScoreOf(const tr::Handle<UserArea>& zone) {
+int PopupOver::scoreOf(const tr::Handle<UserArea>& zone) {
     const UserModel* model = zone ? zone->Data() : nullptr;
     return model ? model->Score : 0;
 }
@@ -68,16 +68,16 @@ void PopupOver::Show(const std::any& data) {
     curScores.clear();
     users.clear();
 
-    const UserAreaList* zones = ZonesOf(data);
+    const UserAreaList* zones = zonesOf(data);
     if (!zones) return;
     // A copy: the layout's own list keeps player order for every later match.
     for (UserArea* zone : *zones)
         if (zone && zone->Data()) users.emplace_back(zone);
     std::stable_sort(
         users.begin(), users.end(),
-        [](const tr::Handle<UserArea>& a, const tr::Handle<UserArea>& b) { return ScoreOf(a) > ScoreOf(b); });
+        [](const tr::Handle<UserArea>& a, const tr::Handle<UserArea>& b) { return scoreOf(a) > scoreOf(b); });
 
-    int maxScore = users.empty() ? 0 : ScoreOf(users.front());
+    int maxScore = users.empty() ? 0 : scoreOf(users.front());
     LevelManager* level = LevelManager::Instance();
     int seconds = level ? level->DurationTime : 0;
     for (size_t i = 0; i < users.size() && i < scores.size(); ++i) {
@@ -141,7 +141,7 @@ void PopupOver::LayoutRows() {
     if (holder) InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Vertical, rowSpacing);
 }
 
-void PopupOver::SetPeekPillShown(bool on) {
+void PopupOver::setPeekPillShown(bool on) {
     tr::GameObject* pill = imgSearch.get();
     if (!pill) return;
     auto* fader = pill->getComponent<tr::CanvasGroup>();
@@ -150,7 +150,7 @@ void PopupOver::SetPeekPillShown(bool on) {
     fader->setAlpha(on ? 1.0f : 0.0f);
 }
 
-void PopupOver::SetDimmed(bool on) {
+void PopupOver::setDimmed(bool on) {
     if (auto* background = getComponent<tr::Image>()) {
         tr::Color c = dimColor;
         if (!on) c.a = 0;
@@ -160,17 +160,17 @@ void PopupOver::SetDimmed(bool on) {
 
 bool PopupOver::IsDraw() const {
     if (users.empty()) return true;
-    int first = ScoreOf(users.front());
+    int first = scoreOf(users.front());
     return std::all_of(users.begin(), users.end(),
-                       [first](const tr::Handle<UserArea>& z) { return ScoreOf(z) == first; });
+                       [first](const tr::Handle<UserArea>& z) { return scoreOf(z) == first; });
 }
 
 std::vector<UserArea*> PopupOver::GetWinners() const {
     std::vector<UserArea*> winners;
     if (users.empty()) return winners;
-    int top = ScoreOf(users.front());
+    int top = scoreOf(users.front());
     for (const tr::Handle<UserArea>& zone : users) {
-        if (ScoreOf(zone) < top) break;
+        if (scoreOf(zone) < top) break;
         if (zone) winners.push_back(zone.get());
     }
     return winners;
@@ -192,7 +192,7 @@ void PopupOver::SetStatus() {
     LayoutBadges();
 }
 
-float PopupOver::DropOffset() const {
+float PopupOver::dropOffset() const {
     tr::GameObject* panel = gContainer.get();
     tr::GameObject* parent = panel ? panel->parent() : nullptr;
     if (!parent) return 0;
@@ -213,8 +213,8 @@ void PopupOver::DoAnimationShow() {
     tr::setActive(gTut.get(), false);
     // A peek may have left the panel hidden; every entrance starts with it back.
     tr::setActive(gContainer.get(), true);
-    SetDimmed(true);
-    SetPeekPillShown(true);
+    setDimmed(true);
+    setPeekPillShown(true);
     SetStatus();
 
     tr::GameObject* panel = gContainer.get();
@@ -228,7 +228,7 @@ void PopupOver::DoAnimationShow() {
     auto sequence = tweens.sequence()->setTag(tag)->setTarget(tr::Handle<tr::Object>(panel));
     tr::RectTransform& rect = panel->rect();
     tr::Vec3 p = rect.localPosition();
-    rect.setLocalPosition({p.x, defaultPosY + DropOffset(), 0});
+    rect.setLocalPosition({p.x, defaultPosY + dropOffset(), 0});
     sequence->append(tr::moveLocalY(tweens, rect, defaultPosY, kDropSeconds)->setEase(tr::Ease::InOutExpo));
     sequence->onComplete([this] {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Over, 0);
@@ -252,12 +252,12 @@ void PopupOver::DoAnimationStatistics() {
         ->appendInterval(kStatusDelay)
         ->appendCallback([this] { tr::setActive(gStatus.get(), true); })
         ->appendInterval(kButtonsDelay)
-        ->onComplete([this] { ShowButtons(); });
+        ->onComplete([this] { showButtons(); });
 }
 
-void PopupOver::ShowButtons() {
+void PopupOver::showButtons() {
     // Fingers still racing on the board at the end must not hit AGAIN as it appears.
-    HoldPresses(tr::PressGate::kSettleSeconds);
+    holdPresses(tr::PressGate::kSettleSeconds);
     tr::setActive(gButtons.get(), true);
     tr::setActive(gStatus.get(), true);
     tr::setActive(btnPlay.get(), true);
@@ -266,11 +266,11 @@ void PopupOver::ShowButtons() {
     tr::setActive(gTut.get(), !(data && data->IsDonePreviewTut()));
     // Back from the match; the popups lay out above the strip.
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);
-    if (!ShouldRequestInterstitial()) return;
+    if (!shouldRequestInterstitial()) return;
     if (InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance()) ads->ShowInterstitial(true);
 }
 
-bool PopupOver::ShouldRequestInterstitial() const {
+bool PopupOver::shouldRequestInterstitial() const {
     if (InHouseSDK::SDataManager* flags = InHouseSDK::SDataManager::Instance())
         if (flags->IsDoneRatedApp() || flags->GetOpenAppCount() > kOpensBeforeAds) return true;
     InHouseSDK::SManager* sdk = InHouseSDK::SManager::Instance();
@@ -280,7 +280,7 @@ bool PopupOver::ShouldRequestInterstitial() const {
 void PopupOver::OnClickedAgainButton() {
     // A second finger lifting in the same frame finds the popup already gone.
     if (IsHide()) return;
-    PlayButtonSound();
+    playButtonSound();
     if (LevelManager* level = LevelManager::Instance()) level->PlayAgain();
     RecordAnalyticsLabel("over_again");
 }
@@ -302,15 +302,15 @@ void PopupOver::OnClickedLeaderButton() {
 }
 
 void PopupOver::OnPoinDownPreview() {
-    PlayButtonSound();
+    playButtonSound();
     ScreenMain::ShowBoardDetailsOfScreen(true);
     DataManager* data = DataManager::Instance();
     if (data) data->SetDonePreviewTut();
     tr::setActive(gTut.get(), !(data && data->IsDonePreviewTut()));
     tr::setActive(gContainer.get(), false);
-    SetDimmed(false);
+    setDimmed(false);
     // The pill sits where the board's counts may be; the finger on it knows where it is.
-    SetPeekPillShown(false);
+    setPeekPillShown(false);
     // The board as it was played, without the strip over its bottom letters.
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(false);
     RecordAnalyticsLabel("over_preview");
@@ -319,8 +319,8 @@ void PopupOver::OnPoinDownPreview() {
 void PopupOver::OnPoinUpPreview() {
     ScreenMain::ShowBoardDetailsOfScreen(false);
     tr::setActive(gContainer.get(), true);
-    SetDimmed(true);
-    SetPeekPillShown(true);
+    setDimmed(true);
+    setPeekPillShown(true);
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(true);
 }
 

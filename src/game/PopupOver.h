@@ -66,25 +66,25 @@ class PopupOver : public BasePopup {
     void DoAnimationStatistics();
     // The end of the entrance asks for an interstitial only once the app has been rated (stored or
     // in this run) or opened more than twice.
-    bool ShouldRequestInterstitial() const;
+    bool shouldRequestInterstitial() const;
 
     static void Describe(tr::ComponentInfo<PopupOver>& info);
 
   protected:
-    double EntranceSeconds() const override { return kDropSeconds; }
+    double entranceSeconds() const override { return kDropSeconds; }
 
   private:
-    static int ScoreOf(const tr::Handle<UserArea>& zone);
+    static int scoreOf(const tr::Handle<UserArea>& zone);
     // The end of the entrance: buttons, preview, hint, and maybe an interstitial.
-    void ShowButtons();
+    void showButtons();
     // How far above its resting height the panel starts, so it begins wholly off screen.
-    float DropOffset() const;
+    float dropOffset() const;
     void LayoutBadges();
     void LayoutRows();
     // The dimmed background, cleared while the board is peeked at.
-    void SetDimmed(bool on);
+    void setDimmed(bool on);
     // The peek pill, see-through while it is held so that no count of the board lies under it.
-    void SetPeekPillShown(bool on);
+    void setPeekPillShown(bool on);
 
     tr::Color dimColor = kDimColor;
 };

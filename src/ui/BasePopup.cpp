@@ -17,10 +17,10 @@ void BasePopup::Init() {
 
 void BasePopup::Show(const std::any& data) {
     BaseElement::Show(data);
-    HoldPresses(std::max(tr::PressGate::kSettleSeconds, EntranceSeconds()));
+    holdPresses(std::max(tr::PressGate::kSettleSeconds, entranceSeconds()));
 }
 
-void BasePopup::HoldPresses(double seconds) {
+void BasePopup::holdPresses(double seconds) {
     tr::PressGate* gate = getComponent<tr::PressGate>();
     if (!gate) gate = &gameObject().addComponent<tr::PressGate>();
     gate->closeFor(seconds);

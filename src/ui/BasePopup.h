@@ -17,7 +17,7 @@ class BasePopup : public BaseElement {
     bool IgnoreBGColor = false;
 
     void Init() override;
-    // Presses are taken only once the popup has settled in (see EntranceSeconds).
+    // Presses are taken only once the popup has settled in (see entranceSeconds).
     void Show(const std::any& data) override;
     // A hook for re-applying texts after a language change.
     virtual void OnChangeLanguage() {}
@@ -33,9 +33,9 @@ class BasePopup : public BaseElement {
   protected:
     BasePopup() = default;
     // How long the popup's own entrance runs; no press lands before it ends.
-    virtual double EntranceSeconds() const { return 0; }
+    virtual double entranceSeconds() const { return 0; }
     // Controls that appear late settle in too: presses on the popup wait `seconds` more.
-    void HoldPresses(double seconds);
+    void holdPresses(double seconds);
 };
 
 }  // namespace tap_race

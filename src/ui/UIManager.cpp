@@ -45,12 +45,12 @@ void UIManager::show(Layer& layer, const std::string& key, const std::any& data,
     BaseElement* item = current && !replacing ? current : existing(layer, key);
     if (!item) {
         // Made before the current element is removed, so a missing template leaves the UI as it was.
-        item = GetNewElement(layer, key);
+        item = getNewElement(layer, key);
         if (!item) return;
         layer.cache[key] = item;
     }
     tr::Handle<BaseElement> shown(item);
-    if (replacing) RemoveElement(layer, layer.currentKey);
+    if (replacing) removeElement(layer, layer.currentKey);
     if (!shown) return;
     if (!shown->IsHide() && !force) return;
 
@@ -80,7 +80,7 @@ BaseElement* UIManager::existing(const Layer& layer, const std::string& key) con
     return it == layer.cache.end() ? nullptr : it->second.get();
 }
 
-BaseElement* UIManager::GetNewElement(Layer& layer, const std::string& key) {
+BaseElement* UIManager::getNewElement(Layer& layer, const std::string& key) {
     std::string path = std::string(layer.path) + key;
     std::string missing = "Cant found " + key + " " + layer.label + ". !!!" + path;
     tr::GameObject* container = containerOf(layer);
@@ -116,7 +116,7 @@ BaseElement* UIManager::GetNewElement(Layer& layer, const std::string& key) {
     return element;
 }
 
-void UIManager::RemoveElement(Layer& layer, const std::string& v) {
+void UIManager::removeElement(Layer& layer, const std::string& v) {
     for (const std::string& entry : layer.removeList) {
         if (entry != v) continue;
         auto it = layer.cache.find(v);
@@ -131,18 +131,18 @@ void UIManager::RemoveElement(Layer& layer, const std::string& v) {
 }
 
 void UIManager::HideAllScreens() {
-    HideAll(screens);
+    hideAll(screens);
 }
 
 void UIManager::ClearPopup() {
-    HideAll(popups);
+    hideAll(popups);
 }
 
 void UIManager::HideAllNotifys() {
-    HideAll(notifies);
+    hideAll(notifies);
 }
 
-void UIManager::HideAll(Layer& layer) {
+void UIManager::hideAll(Layer& layer) {
     // A Hide may show or release elements, which changes the cache under the walk.
     for (const tr::Handle<BaseElement>& element : snapshot(layer.cache))
         if (BaseElement* e = element.get(); e && !e->IsHide()) e->Hide();
@@ -155,18 +155,18 @@ void UIManager::Release() {
 }
 
 void UIManager::ReleaseScreen() {
-    ReleaseLayer(screens);
+    releaseLayer(screens);
 }
 
 void UIManager::ReleasePopup() {
-    ReleaseLayer(popups);
+    releaseLayer(popups);
 }
 
 void UIManager::ReleaseNotify() {
-    ReleaseLayer(notifies);
+    releaseLayer(notifies);
 }
 
-void UIManager::ReleaseLayer(Layer& layer) {
+void UIManager::releaseLayer(Layer& layer) {
     std::vector<tr::Handle<BaseElement>> cached = snapshot(layer.cache);
     layer.cache.clear();
     for (const tr::Handle<BaseElement>& element : cached)

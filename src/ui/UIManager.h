@@ -134,10 +134,10 @@ class UIManager : public InHouseSDK::SSingleton<UIManager> {
 
     void show(Layer& layer, const std::string& key, const std::any& data, bool force);
     BaseElement* existing(const Layer& layer, const std::string& key) const;
-    BaseElement* GetNewElement(Layer& layer, const std::string& key);
-    void RemoveElement(Layer& layer, const std::string& v);
-    void HideAll(Layer& layer);
-    void ReleaseLayer(Layer& layer);
+    BaseElement* getNewElement(Layer& layer, const std::string& key);
+    void removeElement(Layer& layer, const std::string& v);
+    void hideAll(Layer& layer);
+    void releaseLayer(Layer& layer);
     void SetRemoveElements();
     using DelayingComponent::DelayToHandle;  // the manager's own, not its callers'
     tr::GameObject* containerOf(const Layer& layer) const;

@@ -335,7 +335,7 @@ TEST_P(Interstitial, IsAskedForOnlyAfterTwoOpensOrARating) {
     if (c.ratedThisRun) InHouseSDK::SManager::Instance()->IsRated = true;
     PopupOver* over = FinishMatch(world, {1, 2});
     world.at(2.3);
-    EXPECT_EQ(over->ShouldRequestInterstitial(), c.asks);
+    EXPECT_EQ(over->shouldRequestInterstitial(), c.asks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, Interstitial,
