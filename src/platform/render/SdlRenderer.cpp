@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/render/QuadMesh.h"
@@ -84,9 +86,16 @@ struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> cells;  // a large picture cut into small cells
+    // Mirrored copies of textures drawn mirrored (a corner mask's four corners, labels turned to
+    // the far players): the software renderer makes and frees whole surfaces for every mirrored
+    // copy, so each is made once. By source, one per flip (horizontal, vertical, both).
+    std::unordered_map<SDL_Texture*, std::array<SDL_Texture*, 3>> mirrored;
     bool reportedDrawFailure = false;
 
     ~Impl() {
+        for (auto& [source, copies] : mirrored)
+            for (SDL_Texture* copy : copies)
+                if (copy) SDL_DestroyTexture(copy);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (frame) SDL_DestroyTexture(frame);
@@ -103,6 +112,42 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         return texture;
+    }
+
+    void forget(SDL_Texture* source) {
+        auto it = mirrored.find(source);
+        if (it == mirrored.end()) return;
+        for (SDL_Texture* copy : it->second)
+            if (copy) SDL_DestroyTexture(copy);
+        mirrored.erase(it);
+    }
+
+    // `source` mirrored by `flip`, made on first use; nullptr if it cannot be made.
+    SDL_Texture* mirror(SDL_Texture* source, int flip) {
+        SDL_Texture*& copy = mirrored[source][flip - 1];
+        if (copy) return copy;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
+        copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!copy) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip;
+        bool clipped = SDL_RenderIsClipEnabled(renderer);
+        SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, copy);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopyEx(renderer, source, nullptr, nullptr, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+        return copy;
     }
 
     // Meshes of upright rectangles (nearly everything a UI draws) go through the rectangle fill
@@ -150,9 +195,26 @@ struct SdlRenderer::Impl {
             int flip = SDL_FLIP_NONE;
             if ((b.position.x < a.position.x) != (b.uv.x < a.uv.x)) flip |= SDL_FLIP_HORIZONTAL;
             if ((d.position.y < a.position.y) != (d.uv.y < a.uv.y)) flip |= SDL_FLIP_VERTICAL;
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_Texture* drawn = texture;
+            if (flip != SDL_FLIP_NONE) {
+                if (SDL_Texture* copy = mirror(texture, flip)) {
+                    // The same texels, read from the mirrored copy.
+                    if (flip & SDL_FLIP_HORIZONTAL) src.x = w - src.x - src.w;
+                    if (flip & SDL_FLIP_VERTICAL) src.y = h - src.y - src.h;
+                    drawn = copy;
+                    flip = SDL_FLIP_NONE;
+                }
+            }
+            SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(drawn, c.a);
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopy(renderer, drawn, &src, &dst);
+            else
+                SDL_RenderCopyEx(renderer, drawn, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            if (drawn != texture) {
+                SDL_SetTextureColorMod(drawn, 255, 255, 255);
+                SDL_SetTextureAlphaMod(drawn, 255);
+            }
         }
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -329,6 +391,7 @@ SdlRenderer::NativeTexture SdlRenderer::uploadPixels(int w, int h, const std::ui
 
 bool SdlRenderer::replacePixels(NativeTexture native, int w, int h, const std::uint8_t* rgba) {
     SDL_Texture* texture = asSdl(native);
+    impl_->forget(texture);
     Uint32 format = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return false;
     if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, rgba, w * 4) == 0;
@@ -340,6 +403,7 @@ bool SdlRenderer::replacePixels(NativeTexture native, int w, int h, const std::u
 }
 
 void SdlRenderer::destroyNative(NativeTexture texture) {
+    impl_->forget(asSdl(texture));
     SDL_DestroyTexture(asSdl(texture));
 }
 
