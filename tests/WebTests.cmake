@@ -60,9 +60,6 @@ function(tr_web_tests name dir)
   target_compile_definitions(web_${name} PRIVATE
     TR_TEST_DATA_DIR="/tests/data" TR_TESTS_SOURCE_DIR="/tests" TR_ASSETS_SOURCE_DIR="${TR_ASSETS_DIR}"
     TR_TAP_RACE_EXE="")
-  # The tests' own code unoptimised (the code under test keeps the page's optimisation): the suites
-  # compile in half the time and still run in seconds.
-  target_compile_options(web_${name} PRIVATE -O0)
   target_link_options(web_${name} PRIVATE
     # Light link-time optimisation: quicker links, and readable stacks when a test fails.
     -O1 "SHELL:-s ENVIRONMENT=node" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s EXIT_RUNTIME=1"
