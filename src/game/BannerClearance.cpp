@@ -36,9 +36,9 @@ void BannerClearance::PlaceBackdrop() {
 tr::Color BannerClearance::TopPopupBackground() const {
     tr::GameObject* holder = layer.get();
     if (!holder) return {0, 0, 0, 0};
-    const auto& popups = holder->children();
-    for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-        tr::GameObject* popup = *it;
+    // By index: a list of the children would be a heap allocation every frame.
+    for (int i = holder->childCount() - 1; i >= 0; --i) {
+        tr::GameObject* popup = holder->child(i);
         if (!popup->activeInHierarchy()) continue;
         float fade = tr::CanvasGroup::groupAlpha(*popup);
         auto* background = popup->getComponent<tr::Image>();

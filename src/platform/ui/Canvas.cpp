@@ -48,16 +48,23 @@ Canvas* Canvas::enclosingCanvas() const {
 
 std::vector<Canvas*> Canvas::drawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
+    drawOrder(scene, out);
+    return out;
+}
+
+void Canvas::drawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     scene.forEachObject(
         [&](GameObject& o) {
-            if (auto* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
+            if (auto* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+                out.push_back(c);
             return true;
         },
         false);
-    std::erase_if(out, [](Canvas* c) { return !c->isRootCanvas(); });
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder_ < b->sortOrder_; });
-    return out;
+    // Insertion sort: stable, in place, and a scene has a handful of canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortOrder_ < out[j - 1]->sortOrder_; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace tr

@@ -29,6 +29,8 @@ class Canvas : public Component {
     Canvas* enclosingCanvas() const;
     // The active root canvases of the scene, in draw order.
     static std::vector<Canvas*> drawOrder(const Scene& scene);
+    // The same into `out`, whose storage is reused: a frame allocates nothing for it.
+    static void drawOrder(const Scene& scene, std::vector<Canvas*>& out);
 
   protected:
     void onEnable() override;

@@ -45,8 +45,12 @@ UiSystem* UiSystem::of(const Engine& engine) {
 void UiSystem::layoutCanvases() {
     // Tree order: a nested canvas is fitted after the canvas above it.
     Vec2 screen = engine_.screenSize();
-    for (Canvas* c : engine_.scene().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled()) c->updateLayout(screen);
+    engine_.scene().forEachObject(
+        [&](GameObject& o) {
+            if (auto* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled()) c->updateLayout(screen);
+            return true;
+        },
+        false);
 }
 
 uint64_t UiSystem::currentFrame() const { return engine_.time().frameCount(); }
@@ -61,7 +65,8 @@ void UiSystem::drawFrame() {
     if (!renderer_) return;
     drawnFrame_ = currentFrame();
     renderer_->beginFrame(clearColor_);
-    for (Canvas* c : Canvas::drawOrder(engine_.scene()))
+    Canvas::drawOrder(engine_.scene(), canvases_);
+    for (Canvas* c : canvases_)
         drawNode(c->gameObject(), 1, c->scaleFactor());
     if (afterDraw_) afterDraw_(*renderer_);
     renderer_->endFrame();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/input/Input.h"
@@ -13,6 +14,7 @@
 namespace tr {
 
 class Engine;
+class Canvas;
 class GameObject;
 class Renderer;
 
@@ -60,6 +62,7 @@ class UiSystem {
     EventSystem events_;
     Color clearColor_ = Color::black();
     std::function<void(Renderer&)> afterDraw_;
+    std::vector<Canvas*> canvases_;  // the frame's draw order, its storage kept
     int inputHook_ = 0, layoutHook_ = 0, renderHook_ = 0;
     bool onDemand_ = false;
     uint64_t requestedFrame_ = 0, drawnFrame_ = 0;  // engine frame counts; frame 0 is never drawn
