@@ -78,7 +78,8 @@ file(GLOB_RECURSE TR_WEB_SOURCES CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/Web*.cpp)
 file(GLOB_RECURSE TR_WEB_SCRIPTS CONFIGURE_DEPENDS ${TR_PLATFORM_DIR}/Web*.js)
 
 add_library(tr_platform STATIC ${TR_PLATFORM_SOURCES} ${TR_WEB_SOURCES})
-target_include_directories(tr_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# Each target sees only its own layer and those it links, as on the desktop.
+tr_include_root(tr_platform platform)
 target_compile_definitions(tr_platform PUBLIC
   TR_ASSETS_DIR="${TR_ASSETS_DIR}" TR_FONT_DIR="${TR_FONT_DIR}" TR_WEB=1)
 target_link_libraries(tr_platform PUBLIC nlohmann_json::nlohmann_json)
@@ -98,6 +99,7 @@ list(REMOVE_ITEM TR_WEB_APP_SOURCES ${TR_APP_DIR}/main.cpp
   ${TR_APP_DIR}/DesktopBackends.cpp)
 add_executable(tap_race ${TR_WEB_APP_SOURCES})
 target_link_libraries(tap_race PRIVATE tr_game)
+tr_include_root(tap_race app)
 set(TR_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
 target_link_options(tap_race PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
