@@ -8,6 +8,7 @@
 #include "game/LevelManager.h"
 #include "game/ScreenMain.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Vibration.h"
 #include "sdk/core/SManager.h"
 #include "sdk/services/SNativeMobile.h"
 
@@ -101,11 +102,22 @@ void PopupChoose::OnClickedMusicButton() {
     RefreshAudioSwitches();
 }
 
+void PopupChoose::onClickedVibrateButton() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SwitchVibrateState();
+    RefreshAudioSwitches();
+}
+
 void PopupChoose::RefreshAudioSwitches() {
+    if (InHouseSDK::SToggleButton* vibrate = swVibrate.get()) {
+        // A switch for a motor the machine lacks would change nothing a player could feel.
+        bool felt = canVibrate ? canVibrate() : tr::Vibration::supported();
+        vibrate->gameObject().setActive(felt);
+    }
     AudioManager* audio = AudioManager::Instance();
     if (!audio) return;
     if (InHouseSDK::SToggleButton* sound = swSound.get()) sound->Init(!audio->IsSoundMuted());
     if (InHouseSDK::SToggleButton* music = swMusic.get()) music->Init(!audio->IsMusicMuted());
+    if (InHouseSDK::SToggleButton* vibrate = swVibrate.get()) vibrate->Init(audio->IsVibrateOn());
 }
 
 void PopupChoose::Describe(tr::ComponentInfo<PopupChoose>& info) {
@@ -114,13 +126,15 @@ void PopupChoose::Describe(tr::ComponentInfo<PopupChoose>& info) {
         .field("listTggTime", &PopupChoose::listTggTime)
         .field("swSound", &PopupChoose::swSound)
         .field("swMusic", &PopupChoose::swMusic)
+        .field("swVibrate", &PopupChoose::swVibrate)
         .handler("OnClickedToggleItem_Numb", &PopupChoose::OnClickedToggleItem_Numb)
         .handler("OnClickedToggleItem_Time", &PopupChoose::OnClickedToggleItem_Time)
         .handler("OnClickedApplyButton", &PopupChoose::OnClickedApplyButton)
         .handler("OnClickedRateButton", &PopupChoose::OnClickedRateButton)
         .handler("OnClickedRankButton", &PopupChoose::OnClickedRankButton)
         .handler("OnClickedSoundButton", &PopupChoose::OnClickedSoundButton)
-        .handler("OnClickedMusicButton", &PopupChoose::OnClickedMusicButton);
+        .handler("OnClickedMusicButton", &PopupChoose::OnClickedMusicButton)
+        .handler("onClickedVibrateButton", &PopupChoose::onClickedVibrateButton);
 }
 
 }  // namespace tap_race

@@ -1,8 +1,10 @@
 #pragma once
 // The setup popup, the game's menu: how many play (2 to 4), how long a match lasts (15 to 60 s),
-// the start button, the rate and leaderboard buttons, and the sound and music switches.
+// the start button, the rate and leaderboard buttons, the sound and music switches, and the tap
+// buzz's switch where the machine can buzz.
 
 #include <any>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Toggle.h"
@@ -21,6 +23,10 @@ class PopupChoose : public BasePopup {
     bool isSound = false;
     // Designer-set: the looks of the sound and music switches.
     tr::Handle<InHouseSDK::SToggleButton> swSound, swMusic;
+    // Designer-set: the tap buzz's switch, shown only where a buzz is felt.
+    tr::Handle<InHouseSDK::SToggleButton> swVibrate;
+    // Whether a buzz is felt here (the machine's answer; tests choose).
+    static inline std::function<bool()> canVibrate;
 
     void Init() override { BasePopup::Init(); }
     void Show(const std::any& data) override;
@@ -37,12 +43,13 @@ class PopupChoose : public BasePopup {
     void OnClickedRankButton();
     void OnClickedSoundButton();
     void OnClickedMusicButton();
+    void onClickedVibrateButton();
 
     static void Describe(tr::ComponentInfo<PopupChoose>& info);
 
   private:
     static tr::Toggle* ToggleAt(const std::vector<tr::Handle<tr::Toggle>>& list, int index);
-    // Both switches show the audio manager's current state.
+    // The switches show the audio manager's current state.
     void RefreshAudioSwitches();
 };
 

@@ -11,6 +11,7 @@
 #include "game/PopupChoose.h"
 #include "game/PopupOver.h"
 #include "game/PopupWorld.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tap_race {
 namespace {
@@ -163,6 +164,43 @@ TEST(Setup, SoundAndMusicSwitchesShowAndFlipTheStoredState) {
     world.press(sound);
     EXPECT_FALSE(audio.IsSoundMuted());
     EXPECT_TRUE(sound.IsEnable() && looks(sound));
+}
+
+TEST(Setup, TheBuzzSwitchShowsOnlyWhereABuzzIsFeltAndTheRowClosesUpWithoutIt) {
+    for (bool felt : {true, false}) {
+        SCOPED_TRACE(felt ? "a machine that buzzes" : "a machine without a motor");
+        PopupChoose::canVibrate = [felt] { return felt; };
+        PopupWorld world(PopupWorld::NotFirstStart);
+        PopupChoose& setup = SetupPopup(world);
+        InHouseSDK::SToggleButton& vibrate = *setup.swVibrate;
+        EXPECT_EQ(vibrate.gameObject().activeSelf(), felt);
+        world.step();
+        // The buttons shown share the row's width evenly, in order, one spacing apart.
+        tr::RectTransform& row = *vibrate.gameObject().parent()->getComponent<tr::RectTransform>();
+        std::vector<tr::RectTransform*> shown;
+        for (tr::GameObject* button : vibrate.gameObject().parent()->children())
+            if (button->activeSelf()) shown.push_back(button->getComponent<tr::RectTransform>());
+        ASSERT_EQ(shown.size(), felt ? 5u : 4u);
+        const float left = -row.size().x / 2;
+        EXPECT_FLOAT_EQ(shown.front()->anchoredPosition().x - shown.front()->size().x / 2, left);
+        EXPECT_FLOAT_EQ(shown.back()->anchoredPosition().x + shown.back()->size().x / 2, -left);
+        for (size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_FLOAT_EQ(shown[i]->size().x, shown[0]->size().x);
+            EXPECT_FLOAT_EQ(shown[i]->anchoredPosition().x - shown[i - 1]->anchoredPosition().x,
+                            shown[0]->size().x + 22.0f);
+        }
+        if (!felt) continue;
+        AudioManager& audio = *AudioManager::Instance();
+        ASSERT_TRUE(audio.IsVibrateOn());
+        EXPECT_TRUE(vibrate.IsEnable());
+        world.press(vibrate);
+        EXPECT_FALSE(audio.IsVibrateOn());
+        EXPECT_FALSE(vibrate.IsEnable());
+        world.press(vibrate);
+        EXPECT_TRUE(audio.IsVibrateOn());
+        EXPECT_TRUE(vibrate.IsEnable());
+    }
+    PopupChoose::canVibrate = nullptr;
 }
 
 TEST(Setup, TheBackKeyKeepsItOpenAndRateAndRankRecordTheirLabels) {

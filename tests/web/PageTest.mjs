@@ -298,6 +298,7 @@ const cases = {
                             (s) => node(s, 'ButtonApply') && node(s, 'ButtonApply').alpha > 0.99 && s);
       check(!node(scene, 'ButtonPlay'), 'the tutorial showed again after the reload');
       checkEqual(node(scene, 'TogglePlayers2').isOn, true, 'the stored player count');
+      check(node(scene, 'Bottom/ButtonVibrate'), 'no buzz switch where the browser can buzz');
     } finally {
       await closeBrowser(b);
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/LogConsole.h"
 #include "platform/ui/PointerRelay.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -71,6 +72,7 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .property("preserveAspect", &Image::setPreserveAspect);
     });
     r.add<VideoSurface>("VideoSurface");
+    r.add<RowLayout>("RowLayout", [](ComponentInfo<RowLayout>& i) { i.property("spacing", &RowLayout::setSpacing); });
     r.add<Text>("Text", [](ComponentInfo<Text>& i) {
         using A = TextAlignment;
         describeGraphic(i);
