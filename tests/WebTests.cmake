@@ -112,7 +112,8 @@ tr_web_tests(game_tests game tr_game)
 # The page end to end, one ctest entry per case. The browser tooling comes from ./tools/web test.
 set(TR_WEB_NODE_MODULES "" CACHE PATH "node_modules with playwright-core, for the page tests")
 set(TR_PAGE_CASES TwoPlayerMatchAndTheTutorialOnlyOnce FourPlayersWithFourFingersInOneEvent
-  TheBoardIsDrawnInThePlayersColours TheSuggestPopupPlaysItsClip ASecondVisitStartsOffline WithoutWebGlThePageSaysSo)
+  TheBoardIsDrawnInThePlayersColours TheSuggestPopupPlaysItsClip ATextFieldTapFocusesTheTextBoxInsideTheTouch
+  ASecondVisitStartsOffline WithoutWebGlThePageSaysSo)
 foreach(case IN LISTS TR_PAGE_CASES)
   add_test(NAME Page.${case}
     COMMAND ${TR_NODE} ${TR_TESTS_DIR}/web/PageTest.mjs ${case} --site ${CMAKE_BINARY_DIR}/site

@@ -418,6 +418,37 @@ const cases = {
     }
   },
 
+  // A tap on a text field (the developer console's method box) focuses the page's hidden text box
+  // inside the touch's own event, the only moment a phone's browser raises its keyboard for it.
+  async ATextFieldTapFocusesTheTextBoxInsideTheTouch(base) {
+    const b = await openBrowser();
+    try {
+      await b.context.addInitScript(() => {
+        window.__focusedDuring = [];
+        const focus = HTMLElement.prototype.focus;
+        HTMLElement.prototype.focus = function (...rest) {
+          if (this.tagName === 'INPUT') window.__focusedDuring.push(window.event ? window.event.type : 'no event');
+          return focus.apply(this, rest);
+        };
+      });
+      await pastTheTutorial(b, base);
+      // Five seconds on the setup popup's title bring up the console's button.
+      const title = await waitFor(b.page, 'the setup title', (s) => node(s, 'PopupChoose/Panel/Title'));
+      await b.page.waitForTimeout(kSettleMs);
+      const at = centre(title);
+      await b.touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+      await b.page.waitForTimeout(5600);
+      await b.touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await pressNode(b, 'CheatButton');
+      await pressNode(b, 'pInputMethod/ifMethod');
+      const focused = await b.page.evaluate(() => [window.__focusedDuring, document.activeElement && document.activeElement.tagName]);
+      checkEqual(focused[0][0], 'touchend', 'the first focus of the text box, by event');
+      checkEqual(focused[1], 'INPUT', 'the focused element');
+    } finally {
+      await closeBrowser(b);
+    }
+  },
+
   // After one visit the offline copy starts the game with the network gone.
   async ASecondVisitStartsOffline(base) {
     const b = await openBrowser();

@@ -2,6 +2,7 @@
 // One frame of player input: pointer events (each finger its own id), keys, the back key and typed
 // text. Backends and scripts inject events; they become this frame's input at the next Input phase.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +58,11 @@ class Input {
     // A text field is being edited: a phone's backend raises its on-screen keyboard meanwhile.
     void setTextEntry(bool on) { textEntry_ = on; }
     bool textEntry() const { return textEntry_; }
+    // Whether a touch at SCREEN lands on a text field as the screen stood at the last frame (the UI
+    // answers; no UI, no field): a phone's browser raises its keyboard only inside the touch's own
+    // event, a frame before the field itself hears of the touch.
+    void setTextFieldTest(std::function<bool(Vec2)> test) { textFieldTest_ = std::move(test); }
+    bool overTextField(Vec2 screen) const { return textFieldTest_ && textFieldTest_(screen); }
 
     // Moves what was queued into the current frame (the UI system calls it at the Input phase).
     void beginFrame();
@@ -99,6 +105,7 @@ class Input {
     std::string typed_;
     int nextTapId_ = kTapPointerBase;
     bool textEntry_ = false;
+    std::function<bool(Vec2)> textFieldTest_;
 };
 
 }  // namespace tr

@@ -155,7 +155,9 @@ WebInput::~WebInput() {
 WindowEvents WebInput::poll() {
     for (int n = trTakeBackPresses(); n > 0; --n)
         input_.pressKey("back");
-    if (input_.textEntry() != textBoxFocused_) {
+    if (focusedInTouch_) {
+        focusedInTouch_ = false;  // the field hears of the touch in this frame; the next poll follows it
+    } else if (input_.textEntry() != textBoxFocused_) {
         textBoxFocused_ = input_.textEntry();
         trTextBoxFocus(textBoxFocused_);
     }
@@ -195,6 +197,11 @@ void WebInput::touch(int phase, long identifier, double x, double y) {
         case kDown: input_.pointerDown(id, at); break;
         case kMove: input_.pointerMove(id, at); break;
         case kUp:
+            // Inside the touch's own event, or a phone's browser keeps its keyboard down.
+            if (!textBoxFocused_ && input_.overTextField(at)) {
+                trTextBoxFocus(1);
+                textBoxFocused_ = focusedInTouch_ = true;
+            }
             input_.pointerUp(id, at);
             fingers_.erase(identifier);
             break;

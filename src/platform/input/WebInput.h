@@ -48,6 +48,7 @@ class WebInput final : public WindowEventSource {
     int nextFinger_ = 1;
     bool mouseDown_ = false;
     bool textBoxFocused_ = false;
+    bool focusedInTouch_ = false;  // the text box was focused by a touch the field has not heard yet
     std::optional<bool> hidden_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/KeyTap.h"
 #include "platform/ui/RectMask.h"
 
@@ -19,6 +20,11 @@ UiSystem::UiSystem(Engine& engine, Renderer* renderer)
     if (engine.services().get<UiSystem>())
         Log::warning("UiSystem: a second UI system was installed into one engine");
     engine.services().borrow<UiSystem>(this);
+    input_.setTextFieldTest([this](Vec2 screen) {
+        GameObject* node = events_.handlerNodeAt(events_.screenToWorld(screen));
+        InputField* field = node ? node->getComponent<InputField>() : nullptr;
+        return field && field->isActiveAndEnabled() && field->isInteractable();
+    });
     inputHook_ = engine.addPhaseHook(Engine::Phase::Input, [this] {
         input_.beginFrame();
         layoutCanvases();

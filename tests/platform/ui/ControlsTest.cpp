@@ -132,6 +132,30 @@ TEST_F(SliderTest, DraggingSetsTheValueUnlessItIsAProgressBar) {
     EXPECT_FLOAT_EQ(slider.value(), 8);
 }
 
+TEST(InputField, TheInputTellsATouchOnAFieldBeforeTheFieldHearsIt) {
+    UiWorld world;
+    GameObject& node = world.box("Name", {0, 0, 600, 100});
+    auto& field = node.addComponent<InputField>();
+    world.box("Picture", {0, 200, 600, 100});
+    world.step();
+    struct Row {
+        const char* what;
+        Vec2 at;  // canvas units
+        bool interactable, onField;
+    } rows[] = {
+        {"on the field", {300, 50}, true, true},
+        {"on a picture", {300, 250}, true, false},
+        {"on nothing", {900, 900}, true, false},
+        {"on a field that takes no input", {300, 50}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        field.setInteractable(row.interactable);
+        EXPECT_EQ(world.input().overTextField(world.screenOf(row.at)), row.onField);
+    }
+    EXPECT_FALSE(Input().overTextField({10, 10})) << "without a UI there is no field";
+}
+
 TEST(InputField, TypedTextGoesInUntilReturnEndsTheEditing) {
     UiWorld world;
     GameObject& node = world.box("Name", {0, 0, 600, 100});
