@@ -62,14 +62,15 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
         "at 10 type fps\n"
         "at 10.5 dump " + (dir / "fps.json").string() + "\n"
         "at 11 press buttonClear\n";
-    // Four drags up the list, each beginning and ending on an entry, bring its end into view.
-    for (int i = 0; i < 4; ++i) {
-        std::string t = "at 11." + std::to_string(2 + 2 * i);
-        script += t + " down 2 140 430\n" + t + "5 move 2 140 330\n" + t + "6 move 2 140 140\n" +
-                  "at 11." + std::to_string(3 + 2 * i) + " up 2\n";
+    // Five drags up the list, each beginning and ending on an entry, bring its end into view.
+    auto at = [](double seconds) { return "at " + std::to_string(seconds); };
+    for (int i = 0; i < 5; ++i) {
+        double t = 11.1 + 0.18 * i;
+        script += at(t) + " down 2 140 400\n" + at(t + 0.05) + " move 2 140 300\n" + at(t + 0.06) +
+                  " move 2 140 160\n" + at(t + 0.1) + " up 2\n";
     }
     script +=
-        "at 12 dump " + (dir / "end.json").string() + "\n"
+        "at 12.1 dump " + (dir / "end.json").string() + "\n"
         "at 12.2 press ShowDailyReward\n"
         "at 12.5 press buttonRun\n"
         "at 13 dump " + (dir / "reward.json").string() + "\n"

@@ -157,6 +157,10 @@ void PopupCheatTool::LayOutInputs() {
         r.setAnchoredPosition({0, -float(i) * inputRowHeight});
         ++i;
     }
+    // Rows stay finger-sized: a command with more of them than the panel holds scrolls them.
+    tr::RectTransform& box = container->rect();
+    box.setSizeDelta({box.sizeDelta().x, float(i) * inputRowHeight});
+    if (tr::ScrollView* scroll = inputScroll.get()) scroll->setScrollPosition(0);
 }
 
 const CheatMethod* PopupCheatTool::GetMethodInfo(std::string_view method) const {

@@ -37,6 +37,7 @@ class PopupCheatTool : public tr::Component {
     std::vector<const CheatMethod*> recentMethods;
     // The scrolling view around pMethodContain (designer-set; the list works without it).
     tr::Handle<tr::ScrollView> methodScroll;
+    tr::Handle<tr::ScrollView> inputScroll;
     // Command entries: columns and row height (canvas units).
     int methodColumns = 2;
     float methodRowHeight = 156;
@@ -77,6 +78,7 @@ class PopupCheatTool : public tr::Component {
         info.field("buttonQuit", &PopupCheatTool::buttonQuit);
         info.field("ifMethod", &PopupCheatTool::ifMethod);
         info.field("methodScroll", &PopupCheatTool::methodScroll);
+        info.field("inputScroll", &PopupCheatTool::inputScroll);
         info.field("methodColumns", &PopupCheatTool::methodColumns);
         info.field("methodRowHeight", &PopupCheatTool::methodRowHeight);
         info.field("inputRowHeight", &PopupCheatTool::inputRowHeight);

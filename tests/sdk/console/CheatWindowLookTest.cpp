@@ -1,13 +1,15 @@
-// How the console window's command list measures up on the desktop renderer's fonts: entries a
-// finger can hit, and every command's name on one line at 540x960 and 1080x1920.
+// How the console window measures up: entries, parameter rows and buttons a finger can hit, and
+// every command's name on one line at 540x960 and 1080x1920 on the desktop renderer's fonts.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "sdk/console/PopupCheatTool.h"
 #include "sdk/console/SCheatTool.h"
@@ -42,6 +44,49 @@ TEST(CheatWindowLook, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
             EXPECT_TRUE(layout.fits) << e->name() << " at " << pixelsPerUnit;
         }
     }
+}
+
+bool inside(const tr::Rect& inner, const tr::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+           inner.y + inner.h <= outer.y + outer.h + 0.5f;
+}
+
+TEST(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReached) {
+    test::SdkWorld world;  // 540x960
+    world.start();
+    SCheatTool* tool = SCheatTool::Instance();
+    ASSERT_NE(tool, nullptr);
+    tool->Init(false);
+    ASSERT_TRUE(tool->BtnCheat);
+    tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
+    ASSERT_NE(window, nullptr);
+    window->setActive(true);
+    world.step();
+    auto* popup = window->getComponent<PopupCheatTool>();
+    ASSERT_NE(popup, nullptr);
+    popup->ShowDetail("ExampleMethodA");  // the command with the most parameters
+    world.ui->layoutCanvases();
+    tr::Rect detail = popup->pDetail->rect().worldBounds();
+    for (tr::Button* b : {popup->buttonRun.get(), popup->buttonClear.get(), popup->buttonQuit.get()}) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->gameObject().rect().worldBounds().h, 64) << b->gameObject().name() << ": pixels at 540x960";
+    }
+    EXPECT_TRUE(inside(popup->buttonRun->gameObject().rect().worldBounds(), detail));
+    std::vector<tr::GameObject*> rows;
+    for (tr::GameObject* row : popup->pInputContain->children())
+        if (row->activeSelf()) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    tr::ScrollView* scroll = popup->inputScroll.get();
+    ASSERT_NE(scroll, nullptr);
+    tr::Rect view = scroll->gameObject().rect().worldBounds();
+    EXPECT_TRUE(inside(view, detail));
+    for (tr::GameObject* row : rows) EXPECT_GE(row->rect().worldBounds().h, 64) << row->name() << ": pixels at 540x960";
+    EXPECT_TRUE(inside(rows.front()->rect().worldBounds(), view));
+    // The last row lies below the panel until the rows are scrolled to their end.
+    EXPECT_FALSE(inside(rows.back()->rect().worldBounds(), view));
+    scroll->setScrollPosition(scroll->maxScroll());
+    world.ui->layoutCanvases();
+    EXPECT_TRUE(inside(rows.back()->rect().worldBounds(), view));
 }
 
 }  // namespace
