@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 
 namespace InHouseSDK {
@@ -40,8 +41,17 @@ void CheatToolButton::onCreate() {
 float CheatToolButton::RootScale() const {
     const tr::GameObject* top = &gameObject();
     while (top->parent()) top = top->parent();
+    // The scaler's answer holds before the canvas is first laid out, when the button starts.
+    if (const tr::CanvasScaler* scaler = top->getComponent<tr::CanvasScaler>())
+        return scaler->scaleFor(engine().screenSize());
     float s = top->rect().localScale().x;
     return s > 0 ? s : 1;
+}
+
+void CheatToolButton::PlaceAtEdge() {
+    MeasureHalfSize();
+    moveToPosCoroutine.reset();
+    SetScreenPosition(CheatSnapTarget(ScreenPosition().xy(), halfSize, engine().screenSize()));
 }
 
 void CheatToolButton::MeasureHalfSize() {

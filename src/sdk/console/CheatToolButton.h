@@ -50,11 +50,13 @@ class CheatToolButton : public tr::Component, public tr::PointerHandler {
 
   protected:
     void onCreate() override;
-    void onStart() override { MeasureHalfSize(); }
+    // It starts at an edge, where a drag would leave it, whatever the screen's shape.
+    void onStart() override { PlaceAtEdge(); }
     void onUpdate() override;
 
   private:
     void MeasureHalfSize();
+    void PlaceAtEdge();
     float RootScale() const;
     bool pressDragged_ = false;  // the current press became a drag: its release is no tap
 };

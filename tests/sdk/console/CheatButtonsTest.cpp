@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/GameObject.h"
 #include "sdk/console/CheatActiveButton.h"
 #include "sdk/console/CheatToolButton.h"
@@ -141,6 +143,34 @@ TEST_F(CheatButtonsTest, DragSnapsWithAQuarterSecondGlideInRealTime) {
     EXPECT_EQ(button.ScreenPosition(), (tr::Vec3{75, 900, 0}));
     // The release ended a drag: no window.
     EXPECT_FALSE(button.pCheatPopup->activeSelf());
+}
+
+TEST(CheatButtonStart, StartsAtTheNearestEdgeOnAnyScreen) {
+    if (!TR_CHEAT_CONSOLE) GTEST_SKIP() << "the console is built off";
+    struct Case {
+        int width, height;
+        tr::Vec3 at;  // the template's spot (1005, 1300 of 1080x1920) taken to its nearest edge
+    };
+    const std::vector<Case> cases = {
+        {1280, 720, {376.875f, 691.875f, 0}},   // landscape: the top edge is nearest
+        {1920, 1080, {565.3125f, 1037.8125f, 0}},
+        {540, 960, {502.5f, 650, 0}},           // portrait: already at the right edge
+        {1080, 1920, {1005, 1300, 0}},
+    };
+    for (const Case& c : cases) {
+        SdkWorld world;
+        world.start();
+        world.engine->setScreenSize(c.width, c.height);
+        world.engine->scene().create("Area").addComponent<CheatActiveButton>().ActiveCheatButton();
+        world.step();
+        tr::GameObject* root = SCheatTool::Instance()->BtnCheat.get();
+        ASSERT_NE(root, nullptr);
+        CheatToolButton& button = *root->find("CheatButton")->getComponent<CheatToolButton>();
+        EXPECT_EQ(button.ScreenPosition(), c.at) << c.width << "x" << c.height;
+        EXPECT_FALSE(button.moveToPosCoroutine) << "no glide from the middle of the screen";
+        world.step(20);
+        EXPECT_EQ(button.ScreenPosition(), c.at) << c.width << "x" << c.height;
+    }
 }
 
 TEST_F(CheatButtonsTest, OnlyATapOpensTheWindow) {
