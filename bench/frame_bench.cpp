@@ -17,9 +17,8 @@
 #include "app/Sandbox.h"
 #include "foundation/FoundationComponents.h"
 #include "game/GameComponents.h"
-#include "sdk/SdkComponents.h"
-#include "ui/UiComponents.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +26,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "sdk/SdkComponents.h"
+#include "ui/UiComponents.h"
 
 extern char** environ;
 

@@ -25,6 +25,7 @@
 #include "foundation/FoundationComponents.h"
 #include "game/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RendererBase.h"

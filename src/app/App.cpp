@@ -7,6 +7,7 @@
 #include "app/AppComponents.h"
 #include "app/ScriptRunner.h"
 #include "foundation/log/SLogger.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/files/Paths.h"

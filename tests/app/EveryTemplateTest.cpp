@@ -11,6 +11,7 @@
 #include "app/AppComponents.h"
 #include "platform/DesktopEngine.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
 

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "game/AudioManager.h"
 #include "game/GameComponents.h"
 #include "game/UiSounds.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/StoredPrefs.h"
@@ -24,7 +26,6 @@
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "ui/UIScaleButton.h"
-#include "TempDir.h"
 
 namespace tap_race {
 namespace {

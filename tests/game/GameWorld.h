@@ -14,6 +14,7 @@
 #include "game/ScreenMain.h"
 #include "platform/DesktopEngine.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/console/ConsoleComponents.h"

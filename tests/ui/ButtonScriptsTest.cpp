@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "platform/assets/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "ui/SToggleButton.h"

@@ -9,6 +9,7 @@
 
 #include "TestElements.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/UiSystem.h"

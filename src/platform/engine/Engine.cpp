@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
-#include "platform/engine/HookGuard.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Templates.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/engine/HookGuard.h"
 #include "platform/net/FakeHttp.h"
 #include "platform/prefs/MemoryPrefs.h"
 
@@ -30,6 +32,7 @@ Engine::Engine(EngineSettings settings)
     : settings_(settings),
       id_(nextEngineId++),
       random_(settings.seed),
+      registry_(std::make_unique<ComponentRegistry>()),
       previous_(currentEngine),
       scene_(std::make_unique<Scene>(*this)) {
     currentEngine = this;
@@ -38,8 +41,8 @@ Engine::Engine(EngineSettings settings)
     audio_ = std::make_unique<RecordingAudio>();
     tempFolder_ = privateTempFolder();
     paths_ = std::make_unique<Paths>(tempFolder_ / "data", tempFolder_ / "cache");
-    templates_ = std::make_unique<Templates>(*scene_, registry_, assets_);
-    registry_.add<RectTransform>("RectTransform");
+    templates_ = std::make_unique<Templates>(*scene_, *registry_, assets_);
+    registry_->add<RectTransform>("RectTransform");
 }
 
 Engine::~Engine() {

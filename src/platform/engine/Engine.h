@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/Templates.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Math.h"
@@ -26,6 +24,11 @@
 #include "platform/tween/Tweens.h"
 
 namespace tr {
+
+// Kept out of this header: they bring the JSON codec (platform/assets/ComponentRegistry.h,
+// platform/assets/Templates.h).
+class ComponentRegistry;
+class Templates;
 
 struct EngineSettings {
     bool headless = true;
@@ -61,7 +64,7 @@ class Engine {
     MainThreadQueue& mainThread() { return mainThread_; }
     Tweens& tweens() { return tweens_; }
     Assets& assets() { return assets_; }
-    ComponentRegistry& components() { return registry_; }
+    ComponentRegistry& components() { return *registry_; }
     Templates& templates() { return *templates_; }
 
     // Machine services. A new engine has test-friendly ones (memory prefs, a private temporary
@@ -127,7 +130,7 @@ class Engine {
     MainThreadQueue mainThread_;
     Tweens tweens_;
     Assets assets_;
-    ComponentRegistry registry_;
+    std::unique_ptr<ComponentRegistry> registry_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Http> http_;
     std::unique_ptr<Paths> paths_;

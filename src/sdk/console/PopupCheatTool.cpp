@@ -1,5 +1,6 @@
 #include "sdk/console/PopupCheatTool.h"
 
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/assets/Templates.h"
 #include "platform/engine/Log.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/console/CheatText.h"

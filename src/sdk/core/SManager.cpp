@@ -5,6 +5,7 @@
 
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/bus/SListenerManager.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/tween/TweenTargets.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationComponents.h"
 #include "foundation/layout/FullScreenImage.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

@@ -8,6 +8,7 @@
 #include "foundation/bus/ListenerManager.h"
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/singleton/SSingleton.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 
 // Named namespaces: the managers' object names carry them.

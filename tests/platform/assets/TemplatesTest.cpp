@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/Engine.h"
 #include "TempDir.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Templates.h"
+#include "platform/engine/Engine.h"
 
 namespace tr {
 namespace {

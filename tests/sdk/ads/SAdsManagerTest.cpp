@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/Templates.h"
 #include "platform/engine/Log.h"
 #include "sdk/ads/AdsWorld.h"
 #include "sdk/core/model/SDataModel.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
