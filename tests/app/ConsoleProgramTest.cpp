@@ -62,17 +62,17 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
         "at 10 type fps\n"
         "at 10.5 dump " + (dir / "fps.json").string() + "\n"
         "at 11 press buttonClear\n";
-    // Five drags up the list, each beginning and ending on an entry, bring its end into view.
+    // Six drags up the list, each beginning and ending on an entry, bring its end into view.
     auto at = [](double seconds) { return "at " + std::to_string(seconds); };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         double t = 11.1 + 0.18 * i;
-        script += at(t) + " down 2 140 400\n" + at(t + 0.05) + " move 2 140 300\n" + at(t + 0.06) +
-                  " move 2 140 160\n" + at(t + 0.1) + " up 2\n";
+        script += at(t) + " down 2 140 370\n" + at(t + 0.05) + " move 2 140 280\n" + at(t + 0.06) +
+                  " move 2 140 150\n" + at(t + 0.1) + " up 2\n";
     }
     script +=
-        "at 12.1 dump " + (dir / "end.json").string() + "\n"
-        "at 12.2 press ShowDailyReward\n"
-        "at 12.5 press buttonRun\n"
+        "at 12.3 dump " + (dir / "end.json").string() + "\n"
+        "at 12.4 press ShowDailyReward\n"
+        "at 12.6 press buttonRun\n"
         "at 13 dump " + (dir / "reward.json").string() + "\n"
         "at 13.1 quit\n";
     ASSERT_EQ(run("console", script), 0) << std::ifstream(dir / "console.out").rdbuf();

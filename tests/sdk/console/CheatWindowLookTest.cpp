@@ -89,5 +89,44 @@ TEST(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReach
     EXPECT_TRUE(inside(rows.back()->rect().worldBounds(), view));
 }
 
+// Pixels per canvas unit where `node` is drawn.
+float pixelsPerUnit(const tr::GameObject& node) { return node.rect().worldBounds().h / node.rect().size().y; }
+
+TEST(CheatWindowLook, TheSignatureAndTheLogAreReadableInLandscape) {
+    test::SdkWorld world;
+    world.start();
+    world.engine->setScreenSize(1280, 720);
+    SCheatTool* tool = SCheatTool::Instance();
+    ASSERT_NE(tool, nullptr);
+    tool->Init(false);
+    ASSERT_TRUE(tool->BtnCheat);
+    tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
+    ASSERT_NE(window, nullptr);
+    window->setActive(true);
+    world.step();
+    auto* popup = window->getComponent<PopupCheatTool>();
+    ASSERT_NE(popup, nullptr);
+    popup->ShowDetail("ExampleMethodA");  // the longest signature
+    tool->ShowDebugButton();
+    world.step();
+    world.ui->layoutCanvases();
+    std::unique_ptr<tr::SdlRenderer> renderer = tr::createHeadlessRenderer(1280, 720);
+    ASSERT_NE(renderer, nullptr);
+
+    tr::Text* signature = popup->lblDetail.get();
+    ASSERT_NE(signature, nullptr);
+    float ppu = pixelsPerUnit(signature->gameObject());
+    const tr::TextLayout& layout = signature->layout(renderer->fonts(), ppu);
+    EXPECT_TRUE(layout.fits);
+    EXPECT_GE(layout.fontSize * ppu, 14) << "signature pixels";
+
+    ASSERT_TRUE(tool->BtnLogger);
+    tr::Text* log = tool->BtnLogger->getComponentInChildren<tr::Text>();
+    ASSERT_NE(log, nullptr);
+    EXPECT_GE(log->fontSize() * pixelsPerUnit(log->gameObject()), 14) << "log pixels";
+    // It stays a band across the top, leaving the game below to play.
+    EXPECT_LE(log->gameObject().rect().worldBounds().h, 720 / 3.0f);
+}
+
 }  // namespace
 }  // namespace InHouseSDK
