@@ -18,19 +18,31 @@
 namespace InHouseSDK {
 namespace {
 
-TEST(CheatWindowLook, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
-    test::SdkWorld world;  // 540x960
-    world.start();
-    SCheatTool* tool = SCheatTool::Instance();
-    ASSERT_NE(tool, nullptr);
-    tool->Init(false);
-    ASSERT_TRUE(tool->BtnCheat);
-    tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
-    ASSERT_NE(window, nullptr);
-    window->setActive(true);
-    world.step();
-    auto* popup = window->getComponent<PopupCheatTool>();
-    ASSERT_NE(popup, nullptr);
+// The console window opened on a world of the given screen.
+class CheatWindowLook : public ::testing::Test {
+  protected:
+    void open(int width = 540, int height = 960) {
+        world.start();
+        world.engine->setScreenSize(width, height);
+        tool = SCheatTool::Instance();
+        ASSERT_NE(tool, nullptr);
+        tool->Init(false);
+        ASSERT_TRUE(tool->BtnCheat);
+        tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
+        ASSERT_NE(window, nullptr);
+        window->setActive(true);
+        world.step();
+        popup = window->getComponent<PopupCheatTool>();
+        ASSERT_NE(popup, nullptr);
+    }
+
+    test::SdkWorld world;
+    SCheatTool* tool = nullptr;
+    PopupCheatTool* popup = nullptr;
+};
+
+TEST_F(CheatWindowLook, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
+    ASSERT_NO_FATAL_FAILURE(open());
     std::unique_ptr<tr::SdlRenderer> renderer = tr::createHeadlessRenderer(540, 960);
     ASSERT_NE(renderer, nullptr);
     world.ui->layoutCanvases();
@@ -51,19 +63,8 @@ bool inside(const tr::Rect& inner, const tr::Rect& outer) {
            inner.y + inner.h <= outer.y + outer.h + 0.5f;
 }
 
-TEST(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReached) {
-    test::SdkWorld world;  // 540x960
-    world.start();
-    SCheatTool* tool = SCheatTool::Instance();
-    ASSERT_NE(tool, nullptr);
-    tool->Init(false);
-    ASSERT_TRUE(tool->BtnCheat);
-    tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
-    ASSERT_NE(window, nullptr);
-    window->setActive(true);
-    world.step();
-    auto* popup = window->getComponent<PopupCheatTool>();
-    ASSERT_NE(popup, nullptr);
+TEST_F(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReached) {
+    ASSERT_NO_FATAL_FAILURE(open());
     popup->ShowDetail("ExampleMethodA");  // the command with the most parameters
     world.ui->layoutCanvases();
     tr::Rect detail = popup->pDetail->rect().worldBounds();
@@ -92,20 +93,8 @@ TEST(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReach
 // Pixels per canvas unit where `node` is drawn.
 float pixelsPerUnit(const tr::GameObject& node) { return node.rect().worldBounds().h / node.rect().size().y; }
 
-TEST(CheatWindowLook, TheSignatureAndTheLogAreReadableInLandscape) {
-    test::SdkWorld world;
-    world.start();
-    world.engine->setScreenSize(1280, 720);
-    SCheatTool* tool = SCheatTool::Instance();
-    ASSERT_NE(tool, nullptr);
-    tool->Init(false);
-    ASSERT_TRUE(tool->BtnCheat);
-    tr::GameObject* window = tool->BtnCheat->find("PopupCheatTool");
-    ASSERT_NE(window, nullptr);
-    window->setActive(true);
-    world.step();
-    auto* popup = window->getComponent<PopupCheatTool>();
-    ASSERT_NE(popup, nullptr);
+TEST_F(CheatWindowLook, TheSignatureAndTheLogAreReadableInLandscape) {
+    ASSERT_NO_FATAL_FAILURE(open(1280, 720));
     popup->ShowDetail("ExampleMethodA");  // the longest signature
     tool->ShowDebugButton();
     world.step();
