@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 
 namespace {
