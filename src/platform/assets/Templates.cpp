@@ -86,7 +86,13 @@ struct Templates::Build {
             body = owner.load(t->get<std::string>(), why);
             if (!body) return failNode(parentPath, why);
         }
-        std::string name = j.value("name", body->value("name", std::string("Node")));
+        // The placing node's name wins over the placed template's.
+        std::string name = "Node";
+        for (const Json* source : {body, &j})
+            if (auto n = source->find("name"); n != source->end()) {
+                if (!n->is_string()) return failNode(parentPath, "'name' must be text");
+                name = n->get<std::string>();
+            }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         GameObject& o = owner.scene_.create(name, parent);
         if (!first) first = &o;

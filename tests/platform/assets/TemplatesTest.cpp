@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Missing"}]})", {"Prefabs/Missing", nullptr, nullptr}},
         BadTemplate{R"({"name":"R", "children": [ )", {"Prefabs/Bad", "JSON", nullptr}},
         BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Bad"}]})", {"nested too deep", nullptr, nullptr}},
-        BadTemplate{R"({"name":"R","rect":{"anchor":[0,0]}})", {"'R'", "anchor", nullptr}}));
+        BadTemplate{R"({"name":"R","rect":{"anchor":[0,0]}})", {"'R'", "anchor", nullptr}},
+        BadTemplate{R"({"name":"R","children":[{"name":{"not":"text"}}]})", {"Prefabs/Bad", "'name'", nullptr}}));
 
 TEST_F(TemplateFixture, PathsThatLeaveTheAssetsFolderAreRefused) {
     EXPECT_FALSE(templates.instantiate("../etc/passwd"));
