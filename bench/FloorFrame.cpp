@@ -38,7 +38,8 @@ FloorFrame::FloorFrame(int width, int height) : impl_(std::make_unique<Impl>()) 
     TTF_Font* font = TTF_OpenFont(TR_BENCH_FONT, height / 8);
     if (!font) return;
     for (int i = 0; i < 4; ++i) {
-        SDL_Surface* text = TTF_RenderUTF8_Blended(font, std::to_string(10 + i * 7).c_str(), {255, 255, 255, 255});
+        SDL_Surface* text =
+            TTF_RenderUTF8_Blended(font, std::to_string(10 + i * 7).c_str(), {255, 255, 255, 255});
         if (!text) continue;
         m.digits[i] = SDL_CreateTextureFromSurface(m.renderer, text);
         SDL_FreeSurface(text);
@@ -56,7 +57,8 @@ bool FloorFrame::ready() const {
 
 void FloorFrame::draw() {
     Impl& m = *impl_;
-    static const SDL_Color zones[4] = {{230, 70, 70, 255}, {70, 140, 230, 255}, {80, 190, 100, 255}, {240, 190, 60, 255}};
+    static const SDL_Color zones[4] = {
+        {230, 70, 70, 255}, {70, 140, 230, 255}, {80, 190, 100, 255}, {240, 190, 60, 255}};
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
     for (int i = 0; i < 4; ++i) {
@@ -77,13 +79,17 @@ void FloorFrame::draw() {
 double floorFrameMicros(int width, int height) {
     FloorFrame floor(width, height);
     if (!floor.ready()) return 0;
-    for (int i = 0; i < 10; ++i) floor.draw();
+    for (int i = 0; i < 10; ++i)
+        floor.draw();
     std::vector<double> rounds;
     constexpr int kFrames = 40;
     for (int r = 0; r < 7; ++r) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) floor.draw();
-        rounds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames);
+        for (int i = 0; i < kFrames; ++i)
+            floor.draw();
+        rounds.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+            kFrames);
     }
     std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
     return rounds[rounds.size() / 2];

@@ -71,8 +71,10 @@ void buildTree(tr::Engine& engine) {
 }
 
 void runFrames(benchmark::State& state, tr::Engine& engine) {
-    for (int i = 0; i < 5; ++i) engine.step();  // glyphs and layouts warm
-    for (auto _ : state) engine.step();
+    for (int i = 0; i < 5; ++i)
+        engine.step();  // glyphs and layouts warm
+    for (auto _ : state)
+        engine.step();
 }
 
 void BM_SandboxFrame(benchmark::State& state) {
@@ -105,7 +107,8 @@ double runProgram(const std::string& script, long& peakKb) {
     auto scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
     std::string exe = TR_TAP_RACE_EXE, data = (dir / "data").string(), s = scriptFile.string();
-    const char* argv[] = {exe.c_str(), "--headless", "--data-dir", data.c_str(), "--script", s.c_str(), nullptr};
+    const char* argv[] = {exe.c_str(), "--headless", "--data-dir", data.c_str(),
+                          "--script",  s.c_str(),    nullptr};
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
@@ -120,13 +123,15 @@ double runProgram(const std::string& script, long& peakKb) {
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     long peak = 0;
-    for (auto _ : state) state.SetIterationTime(runProgram("at 0 quit\n", peak));
+    for (auto _ : state)
+        state.SetIterationTime(runProgram("at 0 quit\n", peak));
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
     long peak = 0;
-    for (auto _ : state) state.SetIterationTime(runProgram("at 3 press ButtonPlay\nat 8 tap 270 200\nat 12 quit\n", peak));
+    for (auto _ : state)
+        state.SetIterationTime(runProgram("at 3 press ButtonPlay\nat 8 tap 270 200\nat 12 quit\n", peak));
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_PeakMemoryOfAHeadlessRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

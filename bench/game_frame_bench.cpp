@@ -73,7 +73,8 @@ struct GameRig {
     }
 
     void runUntil(double seconds) {
-        while (engine->time().realTime() < seconds) engine->step(tr::Engine::kFixedStep);
+        while (engine->time().realTime() < seconds)
+            engine->step(tr::Engine::kFixedStep);
     }
     bool press(const std::string& name) {
         auto found = tr::ScriptRunner::candidates(*engine, name);
@@ -101,15 +102,18 @@ std::string reach(GameRig& rig, GameState s) {
     if (!rig.press("TogglePlayers4") || !rig.press(results ? "ToggleTime15" : "ToggleTime60") ||
         !rig.press("ButtonApply"))
         return "the setup popup's buttons are not there";
-    rig.runUntil(results ? 26.0 : 7.5);  // the countdown, and for the results the match and the popup's entrance
+    rig.runUntil(results ? 26.0
+                         : 7.5);  // the countdown, and for the results the match and the popup's entrance
     return "";
 }
 
 void BM_Floor(benchmark::State& state) {
     bench::FloorFrame floor(int(state.range(0)), int(state.range(1)));
     if (!floor.ready()) return state.SkipWithError("the bare frame could not be set up");
-    for (int i = 0; i < 10; ++i) floor.draw();
-    for (auto _ : state) floor.draw();
+    for (int i = 0; i < 10; ++i)
+        floor.draw();
+    for (auto _ : state)
+        floor.draw();
 }
 
 // keep 1: frames that ask for what the frame before showed are not drawn again (as the game runs);
@@ -132,18 +136,22 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
         auto* renderer = dynamic_cast<tr::RendererBase*>(rig.engine->renderer());
         if (!renderer) return state.SkipWithError("the renderer keeps no frames");
         renderer->setKeepUnchangedFrames(keep);
-        const tr::Vec2 zones[4] = {{w / 4.f, h / 4.f}, {w * 3 / 4.f, h / 4.f}, {w / 4.f, h * 3 / 4.f}, {w * 3 / 4.f, h * 3 / 4.f}};
+        const tr::Vec2 zones[4] = {
+            {w / 4.f, h / 4.f}, {w * 3 / 4.f, h / 4.f}, {w / 4.f, h * 3 / 4.f}, {w * 3 / 4.f, h * 3 / 4.f}};
         int tap = 0;
         auto frame = [&] {
             if (s == GameState::BoardTapping) rig.ui->input().tap(zones[tap++ % 4]);
             rig.engine->step(tr::Engine::kFixedStep);
         };
-        for (int i = 0; i < 8; ++i) frame();  // textures and layouts made
+        for (int i = 0; i < 8; ++i)
+            frame();  // textures and layouts made
         tr::RendererBase::FrameCounts before = renderer->frameCounts();
         bench::startCountingAllocations();
         auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) frame();
-        double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        for (auto _ : state)
+            frame();
+        double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         bench::AllocationCount allocs = bench::stopCountingAllocations();
         double frames = double(state.iterations());
         state.counters["x_floor"] = floorMicros > 0 ? micros / frames / floorMicros : 0;
@@ -170,7 +178,9 @@ void sizesAndKeeping(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Floor)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_StateFrame, board_idle, GameState::BoardIdle)->Apply(sizesAndKeeping)->Iterations(240);
-BENCHMARK_CAPTURE(BM_StateFrame, board_tapping, GameState::BoardTapping)->Apply(sizesAndKeeping)->Iterations(240);
+BENCHMARK_CAPTURE(BM_StateFrame, board_tapping, GameState::BoardTapping)
+    ->Apply(sizesAndKeeping)
+    ->Iterations(240);
 BENCHMARK_CAPTURE(BM_StateFrame, results, GameState::Results)->Apply(sizesAndKeeping)->Iterations(240);
 BENCHMARK_CAPTURE(BM_StateFrame, setup, GameState::Setup)->Apply(sizesAndKeeping)->Iterations(240);
 BENCHMARK_CAPTURE(BM_StateFrame, tutorial, GameState::Tutorial)->Apply(sizesAndKeeping)->Iterations(240);
@@ -178,7 +188,8 @@ BENCHMARK_CAPTURE(BM_StateFrame, tutorial, GameState::Tutorial)->Apply(sizesAndK
 // Process start to exit after the first presented frame, both programs spawned alike.
 double spawnSeconds(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -197,8 +208,8 @@ double median(std::vector<double> v) {
 void BM_StartupVsBare(benchmark::State& state) {
     fs::path dir = freshDataDir("start");
     std::ofstream(dir / "quit.txt") << "at 0 quit\n";
-    std::vector<std::string> game = {TR_TAP_RACE_EXE, "--headless", "--data-dir", (dir / "data").string(),
-                                     "--script", (dir / "quit.txt").string()};
+    std::vector<std::string> game = {TR_TAP_RACE_EXE,         "--headless", "--data-dir",
+                                     (dir / "data").string(), "--script",   (dir / "quit.txt").string()};
     std::vector<std::string> bare = {TR_BARE_START_EXE, "540", "960"};
     if (spawnSeconds(game) < 0 || spawnSeconds(bare) < 0) return state.SkipWithError("a program did not run");
     std::vector<double> games, bares;

@@ -35,10 +35,11 @@ std::string matchScript() {
 
 bool runProgram(const fs::path& dataDir, const fs::path& scriptFile, long* peakKb = nullptr) {
     std::string exe = TR_TAP_RACE_EXE, data = dataDir.string(), script = scriptFile.string();
-    const char* argv[] = {exe.c_str(), "--headless", "--seed", "7",          "--data-dir",
-                          data.c_str(), "--script",  script.c_str(), nullptr};
+    const char* argv[] = {exe.c_str(),  "--headless", "--seed",       "7",    "--data-dir",
+                          data.c_str(), "--script",   script.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return false;
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
@@ -57,7 +58,8 @@ void BM_HeadlessFourPlayerMinuteMatch(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!runProgram(dir / "data", dir / "match.txt", &peakKb)) state.SkipWithError("the match run failed");
+        if (!runProgram(dir / "data", dir / "match.txt", &peakKb))
+            state.SkipWithError("the match run failed");
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         wall += seconds;

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    auto model = InHouseSDK::SDataModel::FromText(
-        std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
+    auto model = InHouseSDK::SDataModel::FromText(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                  "fuzz.json", error);
     if (!model && error.empty()) __builtin_trap();  // a refusal always says why
     return 0;
 }

@@ -59,7 +59,8 @@ bool App::start() {
             return fail(2);
         }
         auto parsed = parseScript(*text);
-        if (parsed.error.empty()) parsed.error = checkScriptOnScreen(parsed.commands, flags_.width, flags_.height);
+        if (parsed.error.empty())
+            parsed.error = checkScriptOnScreen(parsed.commands, flags_.width, flags_.height);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "tap_race: script %s: %s\n", flags_.script.c_str(), parsed.error.c_str());
             return fail(2);
@@ -98,8 +99,7 @@ bool App::start() {
         return fail(1);
     }
     showDueReminders(*engine_);
-    if (flags_.headless)
-        runner_ = std::make_unique<ScriptRunner>(*engine_, *ui_, std::move(commands_));
+    if (flags_.headless) runner_ = std::make_unique<ScriptRunner>(*engine_, *ui_, std::move(commands_));
     last_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -168,8 +168,9 @@ int App::run() {
         // Vsync paces most windows; without it the loop would spin a core.
         bool paused = engine_->appPaused();
         pacer.setRate(engine_->targetFrameRate());
-        double wait = paused ? kPausedSleepSeconds
-                             : pacer.sleepAfterFrame(std::chrono::duration<double>(Clock::now() - loopStart).count());
+        double wait =
+            paused ? kPausedSleepSeconds
+                   : pacer.sleepAfterFrame(std::chrono::duration<double>(Clock::now() - loopStart).count());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     return exitCode_;

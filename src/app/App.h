@@ -21,7 +21,7 @@ class UiSystem;
 class App {
   public:
     static constexpr const char* kDefaultScene = "Scenes/Main";
-    static constexpr double kDemoSeconds = 3.0;        // a headless run without a script
+    static constexpr double kDemoSeconds = 3.0;  // a headless run without a script
     static constexpr double kHeadlessLimitSeconds = 3600.0;
     static constexpr double kLongestFrame = 0.1;  // a window frame's time step at most
 

@@ -26,7 +26,9 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     return era * 146097 + int64_t(doe) - 719468;
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ std::optional<int64_t> parseUtcMoment(const std::string& text) {
     static constexpr const char* kShape = "dddd-dd-ddTdd:dd:ddZ";
     if (text.size() != 20) return std::nullopt;
     for (size_t i = 0; i < text.size(); ++i)
-        if (kShape[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != kShape[i]) return std::nullopt;
+        if (kShape[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != kShape[i])
+            return std::nullopt;
     auto field = [&](size_t at, size_t width) { return std::stoi(text.substr(at, width)); };
     int year = field(0, 4), month = field(5, 2), day = field(8, 2);
     int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
@@ -74,7 +77,8 @@ FlagsResult parseFlags(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(f.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--seed") {
-            auto r = value(v) ? std::from_chars(v.data(), v.data() + v.size(), f.seed) : std::from_chars_result{};
+            auto r =
+                value(v) ? std::from_chars(v.data(), v.data() + v.size(), f.seed) : std::from_chars_result{};
             if (v.empty() || r.ec != std::errc{} || r.ptr != v.data() + v.size())
                 return {std::nullopt, "--seed needs a whole number"};
             f.seedGiven = true;
@@ -82,7 +86,8 @@ FlagsResult parseFlags(const std::vector<std::string>& args) {
             if (!value(f.script)) return {std::nullopt, "--script needs a file"};
         } else if (a == "--clock") {
             f.clockMillis = value(v) ? parseUtcMoment(v) : std::nullopt;
-            if (!f.clockMillis) return {std::nullopt, "--clock needs a UTC moment, for example 2026-01-01T10:00:00Z"};
+            if (!f.clockMillis)
+                return {std::nullopt, "--clock needs a UTC moment, for example 2026-01-01T10:00:00Z"};
         } else if (a == "--scene") {
             if (!value(f.scene)) return {std::nullopt, "--scene needs a template path"};
         } else {

@@ -35,7 +35,8 @@ double FrameCost::worst() const {
 }
 
 std::string FrameCost::json() const {
-    return nlohmann::json{{"frames", total_}, {"meanMs", mean()}, {"p95Ms", percentile95()}, {"worstMs", worst()}}
+    return nlohmann::json{
+        {"frames", total_}, {"meanMs", mean()}, {"p95Ms", percentile95()}, {"worstMs", worst()}}
         .dump();
 }
 

@@ -20,11 +20,14 @@ void Sandbox::Describe(ComponentInfo<Sandbox>& info) {
 void Sandbox::onStart() {
     if (!bar) return;
     Handle<Slider> target(bar);
-    auto fill = engine().tweens().tweenFloat([target](float v) {
-        if (target) target->setValueWithoutNotify(v);
-    }, 0.0f, 1.0f, fillSeconds);
+    auto fill = engine().tweens().tweenFloat(
+        [target](float v) {
+            if (target) target->setValueWithoutNotify(v);
+        },
+        0.0f, 1.0f, fillSeconds);
     fill->setEase(Ease::InOutSine);
-    engine().tweens()
+    engine()
+        .tweens()
         .sequence()
         ->append(fill)
         ->appendInterval(0.5)
@@ -33,7 +36,9 @@ void Sandbox::onStart() {
         ->setTarget(Handle<Object>(bar));
 }
 
-void Sandbox::onDestroy() { engine().tweens().kill(std::to_string(instanceId())); }
+void Sandbox::onDestroy() {
+    engine().tweens().kill(std::to_string(instanceId()));
+}
 
 void Sandbox::OnClickedTapButton() {
     ++taps_;

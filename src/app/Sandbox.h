@@ -15,7 +15,7 @@ class Text;
 class Toggle;
 
 class Sandbox : public Component {
-public:
+  public:
     Text* counterLabel = nullptr;
     Text* choiceLabel = nullptr;
     Slider* bar = nullptr;
@@ -28,11 +28,11 @@ public:
     int taps() const { return taps_; }
     static void Describe(ComponentInfo<Sandbox>& info);
 
-protected:
+  protected:
     void onStart() override;
     void onDestroy() override;
 
-private:
+  private:
     int taps_ = 0;
 };
 

@@ -17,7 +17,9 @@
 namespace tr {
 namespace {
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 void dumpNode(Engine& engine, GameObject& node, float scale, Vec2 offset, nlohmann::json& out) {
     nlohmann::json n;
@@ -37,7 +39,8 @@ void dumpNode(Engine& engine, GameObject& node, float scale, Vec2 offset, nlohma
         if (c->destroying()) continue;
         components.push_back(std::string(c->typeName()));
         if (auto* type = engine.components().typeOf(*c))
-            for (auto& h : type->boundHandlers(*c)) handlers.push_back(h);
+            for (auto& h : type->boundHandlers(*c))
+                handlers.push_back(h);
     }
     n["components"] = components;
     n["handlers"] = handlers;
@@ -46,20 +49,24 @@ void dumpNode(Engine& engine, GameObject& node, float scale, Vec2 offset, nlohma
     if (auto* s = node.getComponent<Slider>()) n["value"] = round3(s->value());
     if (auto* t = node.getComponent<Toggle>()) n["isOn"] = t->isOn();
     out.push_back(std::move(n));
-    for (GameObject* child : node.children()) dumpNode(engine, *child, scale, offset, out);
+    for (GameObject* child : node.children())
+        dumpNode(engine, *child, scale, offset, out);
 }
 
 // The one-shots played so far, in order: what a silent run would have been heard to play.
 nlohmann::json dumpSounds(const RecordingAudio& audio) {
     nlohmann::json sounds = nlohmann::json::array();
     for (const AudioEvent& e : audio.events())
-        if (e.kind == AudioEventKind::OneShot) sounds.push_back({{"clip", e.clip}, {"volume", round3(e.volume)}});
+        if (e.kind == AudioEventKind::OneShot)
+            sounds.push_back({{"clip", e.clip}, {"volume", round3(e.volume)}});
     return sounds;
 }
 
 }  // namespace
 
-float effectiveAlpha(const GameObject& node) { return CanvasGroup::groupAlpha(node); }
+float effectiveAlpha(const GameObject& node) {
+    return CanvasGroup::groupAlpha(node);
+}
 
 bool isVisible(const GameObject& node) {
     if (!node.activeInHierarchy() || effectiveAlpha(node) <= 0 || RectMask::hidesAll(node)) return false;
@@ -75,18 +82,22 @@ Rect screenRect(const GameObject& node, Vec2 screen) {
 
 nlohmann::json dumpScene(Engine& engine, float scale, Vec2 offset) {
     nlohmann::json nodes = nlohmann::json::array();
-    for (GameObject* root : engine.scene().roots()) dumpNode(engine, *root, scale, offset, nodes);
+    for (GameObject* root : engine.scene().roots())
+        dumpNode(engine, *root, scale, offset, nodes);
     Vec2 screen = engine.screenSize();
-    nlohmann::json dump = {{"time", round3(float(engine.time().time()))},
-                           {"screen", {int(std::lround(screen.x * scale)), int(std::lround(screen.y * scale))}},
-                           {"nodes", std::move(nodes)}};
-    if (auto* recorded = dynamic_cast<RecordingAudio*>(&engine.audio())) dump["sounds"] = dumpSounds(*recorded);
+    nlohmann::json dump = {
+        {"time", round3(float(engine.time().time()))},
+        {"screen", {int(std::lround(screen.x * scale)), int(std::lround(screen.y * scale))}},
+        {"nodes", std::move(nodes)}};
+    if (auto* recorded = dynamic_cast<RecordingAudio*>(&engine.audio()))
+        dump["sounds"] = dumpSounds(*recorded);
     return dump;
 }
 
 std::string dumpText(Engine& engine, float scale, Vec2 offset, int indent) {
     try {
-        return dumpScene(engine, scale, offset).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) +
+        return dumpScene(engine, scale, offset)
+                   .dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) +
                "\n";
     } catch (const std::exception&) {
         // Only an exhausted memory gets here; the file still says what happened.

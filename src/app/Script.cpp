@@ -60,7 +60,8 @@ bool validUtf8(std::string_view text) {
 }
 
 std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -170,7 +171,8 @@ std::string checkScriptOnScreen(const std::vector<ScriptCommand>& commands, int 
 
 double scriptEnd(const std::vector<ScriptCommand>& commands) {
     double latest = 0;
-    for (const ScriptCommand& c : commands) latest = std::max(latest, c.time);
+    for (const ScriptCommand& c : commands)
+        latest = std::max(latest, c.time);
     return latest + kTailSeconds;
 }
 

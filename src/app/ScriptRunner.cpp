@@ -59,8 +59,11 @@ bool ScriptRunner::press(const ScriptCommand& c) {
     auto found = candidates(engine_, c.text);
     if (found.size() != 1) {
         std::string list;
-        for (auto& f : found) list += (list.empty() ? "" : ", ") + f;
-        fail(c, "press " + c.text + ": " + (found.empty() ? "no visible node has that name" : "more than one visible node: " + list));
+        for (auto& f : found)
+            list += (list.empty() ? "" : ", ") + f;
+        fail(c,
+             "press " + c.text + ": " +
+                 (found.empty() ? "no visible node has that name" : "more than one visible node: " + list));
         return false;
     }
     GameObject* node = engine_.scene().findByPath(found.front());
@@ -77,22 +80,44 @@ void ScriptRunner::runInput() {
     while (nextInput_ < commands_.size() && !finished() && commands_[nextInput_].time <= now + kTimeEpsilon) {
         const ScriptCommand& c = commands_[nextInput_++];
         switch (c.kind) {
-            case K::Tap: input.tap({c.x, c.y}); break;
-            case K::Down: input.pointerDown(c.finger, {c.x, c.y}); break;
-            case K::Move: input.pointerMove(c.finger, {c.x, c.y}); break;
-            case K::Up: input.pointerUp(c.finger); break;
-            case K::Key: input.pressKey(c.text); break;
-            case K::Type: input.typeText(c.text); break;
-            case K::Press: press(c); break;
-            case K::Await: await(c); break;
-            case K::Pause: engine_.setAppPaused(true); break;
-            case K::Resume: engine_.setAppPaused(false); break;
+            case K::Tap:
+                input.tap({c.x, c.y});
+                break;
+            case K::Down:
+                input.pointerDown(c.finger, {c.x, c.y});
+                break;
+            case K::Move:
+                input.pointerMove(c.finger, {c.x, c.y});
+                break;
+            case K::Up:
+                input.pointerUp(c.finger);
+                break;
+            case K::Key:
+                input.pressKey(c.text);
+                break;
+            case K::Type:
+                input.typeText(c.text);
+                break;
+            case K::Press:
+                press(c);
+                break;
+            case K::Await:
+                await(c);
+                break;
+            case K::Pause:
+                engine_.setAppPaused(true);
+                break;
+            case K::Resume:
+                engine_.setAppPaused(false);
+                break;
             case K::Screenshot:
                 ui_.requestFrame();
                 dueOutput_.push_back(&c);
                 break;
             case K::Dump:
-            case K::Quit: dueOutput_.push_back(&c); break;
+            case K::Quit:
+                dueOutput_.push_back(&c);
+                break;
         }
     }
 }
@@ -129,8 +154,10 @@ bool ScriptRunner::write(const ScriptCommand& c) {
 void ScriptRunner::runOutput() {
     for (const ScriptCommand* c : dueOutput_) {
         if (finished()) break;
-        if (c->kind == ScriptCommand::Kind::Quit) quit_ = true;
-        else write(*c);
+        if (c->kind == ScriptCommand::Kind::Quit)
+            quit_ = true;
+        else
+            write(*c);
     }
     dueOutput_.clear();
 }

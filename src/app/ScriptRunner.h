@@ -15,7 +15,7 @@ class Engine;
 class UiSystem;
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Engine& engine, UiSystem& ui, std::vector<ScriptCommand> commands);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -31,7 +31,7 @@ public:
     // The nodes `press NAME` would consider: visible, with the path NAME or ending in /NAME.
     static std::vector<std::string> candidates(Engine& engine, const std::string& name);
 
-private:
+  private:
     void runInput();
     void runOutput();
     bool press(const ScriptCommand& c);

@@ -29,7 +29,9 @@ Backends buildWebBackends(Engine& engine, const Flags&) {
     WebGlRenderer* canvas = renderer.get();
     engine.setScreenSize(canvas->size().w, canvas->size().h);
     engine.setRenderer(std::move(renderer));
-    out.windowEvents = [canvas](Input& input) { return std::make_unique<WebInput>(input, *canvas, kWebCanvas); };
+    out.windowEvents = [canvas](Input& input) {
+        return std::make_unique<WebInput>(input, *canvas, kWebCanvas);
+    };
     return out;
 }
 

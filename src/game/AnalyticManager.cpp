@@ -135,7 +135,8 @@ void AnalyticManager::RecordEvent(const std::string& eventName, const tr::Analyt
     try {
         std::string name = EventName(eventName);
         if (!isAnalyticsReady) {
-            if (!analyticsUnavailable && pending.size() < kMaxPendingEvents) pending.emplace_back(name, values);
+            if (!analyticsUnavailable && pending.size() < kMaxPendingEvents)
+                pending.emplace_back(name, values);
             return;
         }
         if (tr::AnalyticsSink* sink = tr::AnalyticsService::sink()) sink->logEvent(name, values);

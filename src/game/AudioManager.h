@@ -10,8 +10,8 @@
 #include "foundation/bus/Payload.h"
 #include "foundation/singleton/SSingleton.h"
 #include "game/SoundGame.h"
-#include "platform/audio/SoundEmitter.h"
 #include "platform/audio/ClipId.h"
+#include "platform/audio/SoundEmitter.h"
 
 namespace tap_race {
 

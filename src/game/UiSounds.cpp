@@ -10,7 +10,8 @@ namespace {
 
 void playEffect(SoundGame sound) {
     // Before the game has set its audio up there is nothing to play through.
-    if (AudioManager* audio = AudioManager::Instance(); audio && audio->IsInited()) audio->PlaySound(sound, 0);
+    if (AudioManager* audio = AudioManager::Instance(); audio && audio->IsInited())
+        audio->PlaySound(sound, 0);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class ConsoleProgram : public ::testing::Test {
     static std::vector<std::string> visible(const json& d, const std::string& under) {
         std::vector<std::string> out;
         for (const json& n : d["nodes"])
-            if (n["visible"] == true && n["path"].get<std::string>().ends_with(under + n["name"].get<std::string>()))
+            if (n["visible"] == true &&
+                n["path"].get<std::string>().ends_with(under + n["name"].get<std::string>()))
                 out.push_back(n["name"]);
         return out;
     }
@@ -54,13 +55,19 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
     ASSERT_EQ(run("first", "at 2.5 press ButtonPlay\nat 3 quit\n"), 0);
     std::string script =
         "at 3 down 1 270 150\n"
-        "at 7.9 dump " + (dir / "early.json").string() + "\n"
+        "at 7.9 dump " +
+        (dir / "early.json").string() +
+        "\n"
         "at 8.2 up 1\n"
-        "at 8.5 dump " + (dir / "held.json").string() + "\n"
+        "at 8.5 dump " +
+        (dir / "held.json").string() +
+        "\n"
         "at 9 press CheatButton\n"
         "at 9.5 press ifMethod\n"
         "at 10 type fps\n"
-        "at 10.5 dump " + (dir / "fps.json").string() + "\n"
+        "at 10.5 dump " +
+        (dir / "fps.json").string() +
+        "\n"
         "at 11 press buttonClear\n";
     // Six drags up the list, each beginning and ending on an entry, bring its end into view.
     auto at = [](double seconds) { return "at " + std::to_string(seconds); };
@@ -69,17 +76,20 @@ TEST_F(ConsoleProgram, HoldTapSearchAndOpenTheDailyReward) {
         script += at(t) + " down 2 140 370\n" + at(t + 0.05) + " move 2 140 280\n" + at(t + 0.06) +
                   " move 2 140 150\n" + at(t + 0.1) + " up 2\n";
     }
-    script +=
-        "at 12.3 dump " + (dir / "end.json").string() + "\n"
-        "at 12.4 press ShowDailyReward\n"
-        "at 12.6 press buttonRun\n"
-        "at 13 dump " + (dir / "reward.json").string() + "\n"
-        "at 13.1 quit\n";
+    script += "at 12.3 dump " + (dir / "end.json").string() +
+              "\n"
+              "at 12.4 press ShowDailyReward\n"
+              "at 12.6 press buttonRun\n"
+              "at 13 dump " +
+              (dir / "reward.json").string() +
+              "\n"
+              "at 13.1 quit\n";
     ASSERT_EQ(run("console", script), 0) << std::ifstream(dir / "console.out").rdbuf();
     EXPECT_FALSE(shown(dump("early.json"), "CHEAT_BUTTON"));
     EXPECT_TRUE(shown(dump("held.json"), "CHEAT_BUTTON"));
     EXPECT_EQ(visible(dump("fps.json"), "pMethodContain/"),
-              (std::vector<std::string>{"SettingFps", "ChangeFps30", "ChangeFps60", "ShowFpsDisplay", "HideFpsDisplay"}));
+              (std::vector<std::string>{"SettingFps", "ChangeFps30", "ChangeFps60", "ShowFpsDisplay",
+                                        "HideFpsDisplay"}));
     json end = dump("end.json");
     EXPECT_TRUE(shown(end, "ShowDailyReward"));
     EXPECT_FALSE(shown(end, "HideCheatButton")) << "scrolled out of the list's view";

@@ -13,7 +13,8 @@ TEST(FrameCost, SumsUpTheKeptFrames) {
         double mean, p95, worst;
     };
     std::vector<double> twenty;
-    for (int i = 1; i <= 20; ++i) twenty.push_back(i);
+    for (int i = 1; i <= 20; ++i)
+        twenty.push_back(i);
     const Case cases[] = {
         {{}, 0, 0, 0},
         {{2.0}, 2.0, 2.0, 2.0},
@@ -22,7 +23,8 @@ TEST(FrameCost, SumsUpTheKeptFrames) {
     };
     for (const Case& c : cases) {
         FrameCost cost;
-        for (double f : c.frames) cost.record(f);
+        for (double f : c.frames)
+            cost.record(f);
         EXPECT_DOUBLE_EQ(cost.mean(), c.mean);
         EXPECT_DOUBLE_EQ(cost.percentile95(), c.p95);
         EXPECT_DOUBLE_EQ(cost.worst(), c.worst);
@@ -33,7 +35,8 @@ TEST(FrameCost, SumsUpTheKeptFrames) {
 TEST(FrameCost, KeepsOnlyTheLastFramesButCountsAll) {
     FrameCost cost;
     cost.record(1000.0);  // the start-up frame, long gone from the ring at the end
-    for (std::size_t i = 0; i < FrameCost::kKept; ++i) cost.record(1.0);
+    for (std::size_t i = 0; i < FrameCost::kKept; ++i)
+        cost.record(1.0);
     EXPECT_EQ(cost.frames(), FrameCost::kKept + 1);
     EXPECT_DOUBLE_EQ(cost.worst(), 1.0);
     auto j = nlohmann::json::parse(cost.json());

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/SqlitePrefs.h"
 #include "TempDir.h"
+#include "platform/prefs/SqlitePrefs.h"
 
 namespace {
 
@@ -45,9 +45,10 @@ class PartyProgram : public ::testing::TestWithParam<const char*> {
     int run(const fs::path& data, const std::string& text, const std::string& name) {
         fs::path file = dir / (name + ".txt");
         std::ofstream(file) << text;
-        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --clock 2026-12-20T18:00:00Z --size " +
-                              GetParam() + " --data-dir " + data.string() + " --script " + file.string() +
-                              " > " + (dir / (name + ".log")).string() + " 2>&1";
+        std::string command = std::string(TR_TAP_RACE_EXE) +
+                              " --headless --seed 7 --clock 2026-12-20T18:00:00Z --size " + GetParam() +
+                              " --data-dir " + data.string() + " --script " + file.string() + " > " +
+                              (dir / (name + ".log")).string() + " 2>&1";
         return std::system(command.c_str());
     }
 };
@@ -66,11 +67,12 @@ TEST_P(PartyProgram, TenRoundsOfFourCountEveryTapInItsZoneAndClickNoAdOrStorePag
     fs::path probe = dir / "probe";
     fs::copy(data, probe, fs::copy_options::recursive);
     fs::path layout = dir / "layout.json";
-    ASSERT_EQ(run(probe,
-                  "at 0.6 press TogglePlayers4\nat 0.8 press ToggleTime15\nat 1 press ButtonApply\nat 2 dump " +
-                      layout.string() + "\nat 2.1 quit\n",
-                  "probe"),
-              0);
+    ASSERT_EQ(
+        run(probe,
+            "at 0.6 press TogglePlayers4\nat 0.8 press ToggleTime15\nat 1 press ButtonApply\nat 2 dump " +
+                layout.string() + "\nat 2.1 quit\n",
+            "probe"),
+        0);
     std::map<std::string, Box> zones;
     int width = 0, height = 0;
     {
@@ -78,7 +80,8 @@ TEST_P(PartyProgram, TenRoundsOfFourCountEveryTapInItsZoneAndClickNoAdOrStorePag
         width = dump["screen"][0], height = dump["screen"][1];
         for (auto& node : dump["nodes"]) {
             std::string name = node["name"];
-            if (node["visible"].get<bool>() && name.size() == 5 && name != "Zones" && name.rfind("Zone", 0) == 0) {
+            if (node["visible"].get<bool>() && name.size() == 5 && name != "Zones" &&
+                name.rfind("Zone", 0) == 0) {
                 auto& r = node["rect"];
                 zones[name.substr(4)] = {r[0], r[1], r[2], r[3]};
             }
@@ -91,11 +94,19 @@ TEST_P(PartyProgram, TenRoundsOfFourCountEveryTapInItsZoneAndClickNoAdOrStorePag
     for (auto& [name, b] : zones) {
         int left = int(b.x) + 3, right = int(b.x + b.w) - 4, top = int(b.y) + 3, bottom = int(b.y + b.h) - 4;
         int midX = int(b.x + b.w / 2), midY = int(b.y + b.h / 2);
-        for (auto spot : {std::pair{midX, midY}, {left, top}, {right, top}, {left, bottom}, {right, bottom},
-                          {midX, top}, {midX, bottom}, {left, midY}, {right, midY}})
+        for (auto spot : {std::pair{midX, midY},
+                          {left, top},
+                          {right, top},
+                          {left, bottom},
+                          {right, bottom},
+                          {midX, top},
+                          {midX, bottom},
+                          {left, midY},
+                          {right, midY}})
             spots.push_back(spot);
     }
-    for (int x : {5, width / 3, 2 * width / 3, width - 6}) spots.push_back({x, height - 8});
+    for (int x : {5, width / 3, 2 * width / 3, width - 6})
+        spots.push_back({x, height - 8});
 
     const std::vector<bool> interstitial = {false, false, true, false, true, false, true, false, false, true};
     std::string text = at(0.6, "press TogglePlayers4") + at(0.8, "press ToggleTime15");
@@ -149,7 +160,8 @@ TEST_P(PartyProgram, TenRoundsOfFourCountEveryTapInItsZoneAndClickNoAdOrStorePag
         std::map<std::string, std::map<std::string, std::string>> rows;
         for (auto& node : dump["nodes"]) {
             std::string path = node["path"];
-            if (node["visible"].get<bool>() && path.find("/Rows/Row") != std::string::npos && node.contains("text"))
+            if (node["visible"].get<bool>() && path.find("/Rows/Row") != std::string::npos &&
+                node.contains("text"))
                 rows[path.substr(0, path.rfind('/'))][node["name"]] = node["text"];
         }
         std::map<std::string, int> shown;
@@ -165,7 +177,8 @@ TEST_P(PartyProgram, TenRoundsOfFourCountEveryTapInItsZoneAndClickNoAdOrStorePag
     EXPECT_FALSE(fs::exists(data / "opened-urls.txt")) << std::ifstream(data / "opened-urls.txt").rdbuf();
     std::ifstream events(data / "analytics/events.jsonl");
     std::string line;
-    while (std::getline(events, line)) EXPECT_EQ(line.find("rate_yes"), std::string::npos) << line;
+    while (std::getline(events, line))
+        EXPECT_EQ(line.find("rate_yes"), std::string::npos) << line;
     EXPECT_EQ(tr::openSqlitePrefs(data)->getInt("PLAY_PREF_RATE_APP"), 0);
 }
 

@@ -14,8 +14,8 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
-#include "platform/prefs/SqlitePrefs.h"
 #include "TempDir.h"
+#include "platform/prefs/SqlitePrefs.h"
 
 namespace {
 
@@ -101,8 +101,6 @@ TEST_F(Program, AScriptPressesWritesAScreenshotAndADump) {
     }
     EXPECT_TRUE(sawCounter);
 }
-
-
 
 }  // namespace
 
@@ -217,23 +215,26 @@ TEST_F(ProgramWithAds, AScriptedFourPlayerMatchWithAdsRepeatsByteForByte) {
     for (int run_ = 0; run_ < 2; ++run_) {
         fs::path data = dir / ("copy" + std::to_string(run_));
         fs::copy(dir / "data", data, fs::copy_options::recursive);
-        std::string early, text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n" + taps;
+        std::string early,
+            text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n" + taps;
         for (double at : {2.2, 6.0, 12.5, 23.0, 24.5, 27.0}) {
-            fs::path out = dir / ("dump-" + std::to_string(run_) + "-" + std::to_string(int(at * 10)) + ".json");
+            fs::path out =
+                dir / ("dump-" + std::to_string(run_) + "-" + std::to_string(int(at * 10)) + ".json");
             // Script lines run in time order: the first dump comes before the presses.
             (at < 2.5 ? early : text) += "at " + std::to_string(at) + " dump " + out.string() + "\n";
             dumps[run_].push_back(out.string());
         }
         text = early + text;
         text += "at 27.1 quit\n";
-        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --data-dir " + data.string() +
-                              " --script " + script(text).string() + " > /dev/null 2>&1";
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --data-dir " +
+                              data.string() + " --script " + script(text).string() + " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     for (size_t i = 0; i < dumps[0].size(); ++i) {
         SCOPED_TRACE(dumps[0][i]);
         std::ifstream a(dumps[0][i]), b(dumps[1][i]);
-        std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+        std::string first((std::istreambuf_iterator<char>(a)), {}),
+            second((std::istreambuf_iterator<char>(b)), {});
         ASSERT_FALSE(first.empty());
         EXPECT_TRUE(first == second) << "the runs differ";
     }
@@ -322,7 +323,8 @@ TEST_F(Program, EveryCountedTapIsHeardInItsPlayersPitchAndTheRowsGiveTapsPerSeco
         std::string path = node["path"];
         for (const char* row : {"Row1", "Row2"})
             for (const char* part : {"Name", "Score", "Rate"})
-                if (path.ends_with(std::string("Rows/") + row + "/" + part)) rows[std::string(row) + part] = node["text"];
+                if (path.ends_with(std::string("Rows/") + row + "/" + part))
+                    rows[std::string(row) + part] = node["text"];
     }
     EXPECT_EQ(rows["Row1Name"] + " " + rows["Row1Score"] + " " + rows["Row1Rate"], "B 5 0.3/s");
     EXPECT_EQ(rows["Row2Name"] + " " + rows["Row2Score"] + " " + rows["Row2Rate"], "A 3 0.2/s");
@@ -373,11 +375,13 @@ TEST_F(Program, AFailedWriteIsAnErrorAndLeavesNoFileBehind) {
         {"dump " + (dir / "blocker/scene.json").string(), "line 2: dump: cannot write"},
     };
     for (auto& c : cases) {
-        Outcome r = run("--scene Scenes/Sandbox --script " + script("at 0.1 tap 5 5\nat 0.2 " + c.command + "\n").string());
+        Outcome r = run("--scene Scenes/Sandbox --script " +
+                        script("at 0.1 tap 5 5\nat 0.2 " + c.command + "\n").string());
         EXPECT_EQ(r.code, 2) << c.command << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "blocker, two scripts, data";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4)
+        << "blocker, two scripts, data";
 
     // A full disk, as a file size limit: the picture is not reported written, and the old one stays.
     fs::path shot = dir / "shot.png";
@@ -393,8 +397,9 @@ TEST_F(Program, AFailedWriteIsAnErrorAndLeavesNoFileBehind) {
 
 TEST_F(Program, CommandsRunInTimeOrderWhateverTheirOrderInTheFile) {
     fs::path early = dir / "early.json", late = dir / "late.json";
-    Outcome r = run("--scene Scenes/Sandbox --script " +
-                    script("at 5 quit\nat 3 dump " + late.string() + "\nat 1 dump " + early.string() + "\n").string());
+    Outcome r = run(
+        "--scene Scenes/Sandbox --script " +
+        script("at 5 quit\nat 3 dump " + late.string() + "\nat 1 dump " + early.string() + "\n").string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NEAR(readJson(early)["time"].get<double>(), 1.0, 0.02);
     EXPECT_NEAR(readJson(late)["time"].get<double>(), 3.0, 0.02);
@@ -412,7 +417,8 @@ std::string readText(const fs::path& file) {
 // A double tap: the second touch 33 ms (two frames) after the first, at the same spot.
 std::string doubleTap(double t, int x, int y) {
     std::ostringstream out;
-    out << "at " << t << " tap " << x << " " << y << "\nat " << t + 2.0 / 60 << " tap " << x << " " << y << "\n";
+    out << "at " << t << " tap " << x << " " << y << "\nat " << t + 2.0 / 60 << " tap " << x << " " << y
+        << "\n";
     return out.str();
 }
 
@@ -443,10 +449,10 @@ TEST_F(ProgramWithAds, ADoubleTapOnTheInterstitialsCloseLeavesTheResultsAlone) {
     fs::path open = dir / "open.json", after = dir / "after.json";
     // The interstitial opens at the end of the results (about 23.4 s); its Close shows 2 s later
     // at (270, 710), over the results' MORE.
-    Outcome r = run("--script " + script("at 3 press ButtonApply\nat 26.5 dump " + open.string() + "\n" +
-                                         doubleTap(27, 270, 710) + "at 27.5 dump " + after.string() +
-                                         "\nat 27.6 quit\n")
-                                      .string());
+    Outcome r = run("--script " +
+                    script("at 3 press ButtonApply\nat 26.5 dump " + open.string() + "\n" +
+                           doubleTap(27, 270, 710) + "at 27.5 dump " + after.string() + "\nat 27.6 quit\n")
+                        .string());
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(onScreen(readJson(open), "SIM_AD_INTERSTITIAL"));
     auto json = readJson(after);
@@ -471,12 +477,12 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
     fs::path setup = dir / "setup.json", ready = dir / "ready.json", play = dir / "play.json",
              entrance = dir / "entrance.json", results = dir / "results.json";
     // Zone B's bottom edge, where the strip lies at 540x960 (its lower 75 pixels).
-    Outcome r = run("--script " + script("at 2.6 dump " + setup.string() + "\nat 2.7 press ButtonPlay\n" +
-                                         "at 3 dump " + ready.string() + "\n" +
-                                         "at 7 tap 270 930\nat 7.2 tap 270 930\nat 8 dump " + play.string() +
-                                         "\nat 22.5 dump " + entrance.string() + "\nat 24.5 dump " +
-                                         results.string() + "\nat 24.6 quit\n")
-                                      .string());
+    Outcome r = run("--script " +
+                    script("at 2.6 dump " + setup.string() + "\nat 2.7 press ButtonPlay\n" + "at 3 dump " +
+                           ready.string() + "\n" + "at 7 tap 270 930\nat 7.2 tap 270 930\nat 8 dump " +
+                           play.string() + "\nat 22.5 dump " + entrance.string() + "\nat 24.5 dump " +
+                           results.string() + "\nat 24.6 quit\n")
+                        .string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(onScreen(readJson(setup), "SIM_AD_BANNER")) << "the first banner over the tutorial";
     EXPECT_FALSE(onScreen(readJson(ready), "SIM_AD_BANNER")) << "READY";
@@ -493,7 +499,8 @@ TEST_F(ProgramWithAds, TheBannerStepsAsideForTheMatchAndThePopupsStandAboveIt) {
     ASSERT_TRUE(onScreen(after, "SIM_AD_BANNER")) << "back once the results have come in";
     std::vector<float> strip = rectOf(after, "Strip");
     ASSERT_EQ(strip.size(), 4u);
-    for (const char* control : {"ButtonAgain", "ButtonRate", "ButtonMore", "ButtonLeader", "Preview", "Hint"}) {
+    for (const char* control :
+         {"ButtonAgain", "ButtonRate", "ButtonMore", "ButtonLeader", "Preview", "Hint"}) {
         std::vector<float> box = rectOf(after, control);
         ASSERT_EQ(box.size(), 4u) << control;
         EXPECT_LE(box[1] + box[3], strip[1] + 0.5f) << control << " lies above the strip";
@@ -508,7 +515,8 @@ TEST_F(ProgramWithAds, BesideTheBannerTheBoardIsDimmedAsUnderThePopupOnTop) {
                            play.string() + "\nat 24.5 dump " + results.string() + "\nat 24.6 quit\n")
                         .string());
     ASSERT_EQ(r.code, 0) << r.output;
-    for (const auto& [file, popup] : {std::pair{tutorial, "PopupTutorial"}, std::pair{results, "PopupOver"}}) {
+    for (const auto& [file, popup] :
+         {std::pair{tutorial, "PopupTutorial"}, std::pair{results, "PopupOver"}}) {
         SCOPED_TRACE(popup);
         auto json = readJson(file);
         std::vector<float> strip = rectOf(json, "Strip");
@@ -527,10 +535,10 @@ TEST_F(ProgramWithAds, ThePeekShowsTheBoardWithoutTheBannerAndTheBannerComesBack
     downloadedCopy(1, 0);
     fs::path held = dir / "held.json", released = dir / "released.json";
     // The first start's match; HOLD TO PEEK lies at (270, 762) on the results at 540x960.
-    Outcome r = run("--script " + script("at 2.5 press ButtonPlay\nat 24.5 down 9 270 762\nat 25 dump " +
-                                         held.string() + "\nat 25.2 up 9\nat 25.5 dump " + released.string() +
-                                         "\nat 25.6 quit\n")
-                                      .string());
+    Outcome r = run("--script " +
+                    script("at 2.5 press ButtonPlay\nat 24.5 down 9 270 762\nat 25 dump " + held.string() +
+                           "\nat 25.2 up 9\nat 25.5 dump " + released.string() + "\nat 25.6 quit\n")
+                        .string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto during = readJson(held);
     const nlohmann::json* panel = findNode(during, "PopupOver");
@@ -560,7 +568,8 @@ void ExpectFrameworkControlsAboveTheStrip(const nlohmann::json& dump, const std:
     EXPECT_GT(buttons, 0) << dialog;
     std::vector<float> whole = rectOf(dump, dialog), screen = dump["screen"].get<std::vector<float>>();
     ASSERT_EQ(whole.size(), 4u);
-    EXPECT_EQ(whole, (std::vector<float>{0, 0, screen[0], screen[1]})) << dialog << " blocks the whole screen";
+    EXPECT_EQ(whole, (std::vector<float>{0, 0, screen[0], screen[1]}))
+        << dialog << " blocks the whole screen";
 }
 
 TEST_F(ProgramWithAds, TheFrameworksDialogsKeepTheirControlsAboveTheBanner) {
@@ -571,8 +580,8 @@ TEST_F(ProgramWithAds, TheFrameworksDialogsKeepTheirControlsAboveTheBanner) {
         fs::path rate = dir / "rate.json";
         // The first start: the tutorial, a match, AGAIN, and the rate prompt over the setup popup.
         Outcome r = run(std::string("--size ") + size + " --script " +
-                        script("at 2.5 press ButtonPlay\nat 24.5 press ButtonAgain\nat 26.5 dump " + rate.string() +
-                               "\nat 26.6 quit\n")
+                        script("at 2.5 press ButtonPlay\nat 24.5 press ButtonAgain\nat 26.5 dump " +
+                               rate.string() + "\nat 26.6 quit\n")
                             .string());
         ASSERT_EQ(r.code, 0) << r.output;
         ExpectFrameworkControlsAboveTheStrip(readJson(rate), "SDK_RATE_POPUP");
@@ -635,9 +644,11 @@ TEST_F(Program, TheClockFlagStartsTheWallClockAtItsMomentAndItRunsOnWithTheRun) 
     auto reminders = readJson(dir / "data/notifications.json");
     ASSERT_TRUE(reminders.is_array() && !reminders.empty()) << reminders;
     std::vector<std::string> due;
-    for (auto& n : reminders) due.push_back(n["due"]);
+    for (auto& n : reminders)
+        due.push_back(n["due"]);
     EXPECT_EQ(due.front(), "2026-01-03T10:00:01Z");
-    for (auto& d : due) EXPECT_EQ(d.substr(10), "T10:00:01Z") << d;
+    for (auto& d : due)
+        EXPECT_EQ(d.substr(10), "T10:00:01Z") << d;
 }
 
 }  // namespace
@@ -684,13 +695,14 @@ namespace {
 TEST_F(Program, ReturnAndSpacePressThePopupsMainButtonAndNothingElse) {
     fs::path tutorial = dir / "tutorial.json", match = dir / "match.json", again = dir / "again.json",
              next = dir / "next.json";
-    Outcome r = run("--script " +
-                    script("at 2.5 key return\nat 3 dump " + tutorial.string() + "\n" +
-                           "at 8 key space\nat 8.1 key return\nat 8.5 dump " + match.string() + "\n" +
-                           "at 24.5 key return\nat 25 dump " + again.string() + "\n" +
-                           // The rate prompt opens over the setup popup; Space waits for LATER.
-                           "at 25.2 key space\nat 25.6 press ButtonNo\nat 26 key space\nat 26.5 dump " + next.string() + "\nat 26.6 quit\n")
-                        .string());
+    Outcome r =
+        run("--script " + script("at 2.5 key return\nat 3 dump " + tutorial.string() + "\n" +
+                                 "at 8 key space\nat 8.1 key return\nat 8.5 dump " + match.string() + "\n" +
+                                 "at 24.5 key return\nat 25 dump " + again.string() + "\n" +
+                                 // The rate prompt opens over the setup popup; Space waits for LATER.
+                                 "at 25.2 key space\nat 25.6 press ButtonNo\nat 26 key space\nat 26.5 dump " +
+                                 next.string() + "\nat 26.6 quit\n")
+                              .string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto visible = [](const nlohmann::json& dump, const std::string& name) {
         const nlohmann::json* node = findNode(dump, name);

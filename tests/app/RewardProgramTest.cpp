@@ -52,7 +52,8 @@ class RewardProgram : public ::testing::Test {
     static std::string shown(const nlohmann::json& d, const std::string& end) {
         for (const auto& node : d["nodes"]) {
             std::string path = node["path"];
-            if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) continue;
+            if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0)
+                continue;
             if (!node["visible"].get<bool>()) return "<hidden>";
             return node.contains("text") ? node["text"].get<std::string>() : "<shown>";
         }
@@ -62,12 +63,18 @@ class RewardProgram : public ::testing::Test {
 
 TEST_F(RewardProgram, TheRewardIsClaimedRevealedAndWaitsForItsIntervalAcrossStarts) {
     std::string d = (dir / "").string();
-    run("--scene Scenes/RewardPreview --clock 2026-01-01T10:00:00Z", "at 1 dump " + d + "a.json\n"
-                                        "at 1.2 press ButtonDaily\n"
-                                        "at 2 dump " + d + "b.json\n"
-                                        "at 6 dump " + d + "c.json\n"
-                                        "at 6.2 press ButtonClaim\n"
-                                        "at 7 dump " + d + "d.json\n");
+    run("--scene Scenes/RewardPreview --clock 2026-01-01T10:00:00Z", "at 1 dump " + d +
+                                                                         "a.json\n"
+                                                                         "at 1.2 press ButtonDaily\n"
+                                                                         "at 2 dump " +
+                                                                         d +
+                                                                         "b.json\n"
+                                                                         "at 6 dump " +
+                                                                         d +
+                                                                         "c.json\n"
+                                                                         "at 6.2 press ButtonClaim\n"
+                                                                         "at 7 dump " +
+                                                                         d + "d.json\n");
     nlohmann::json a = dump("a.json"), b = dump("b.json"), c = dump("c.json"), e = dump("d.json");
     EXPECT_EQ(shown(a, "Daily/ButtonDaily/Label"), "OPEN GIFT");
     EXPECT_EQ(shown(a, "Panel/VideoAds"), "<hidden>");
@@ -93,7 +100,8 @@ TEST_F(RewardProgram, TheRewardIsClaimedRevealedAndWaitsForItsIntervalAcrossStar
                   {"2026-01-01T16:00:10Z", "OPEN GIFT"}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.clock);
-        run(std::string("--scene Scenes/RewardPreview --clock ") + start.clock, "at 1 dump " + d + "next.json\n");
+        run(std::string("--scene Scenes/RewardPreview --clock ") + start.clock,
+            "at 1 dump " + d + "next.json\n");
         nlohmann::json next = dump("next.json");
         EXPECT_EQ(shown(next, "Panel/Daily/ButtonDaily/Label"), start.daily);
         EXPECT_EQ(shown(next, "Panel/VideoAds/Label"),

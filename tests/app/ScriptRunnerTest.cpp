@@ -46,7 +46,8 @@ struct ScriptWorld {
         ScriptParse parse = parseScript(source);
         ASSERT_TRUE(parse.error.empty()) << parse.error;
         runner = std::make_unique<ScriptRunner>(world.engine, world.ui, parse.commands);
-        while (world.engine.time().realTime() < seconds - 1e-9 && !runner->finished()) world.step();
+        while (world.engine.time().realTime() < seconds - 1e-9 && !runner->finished())
+            world.step();
     }
 };
 
@@ -106,7 +107,8 @@ TEST(ScriptRunner, OnlyFramesWithAScreenshotAreDrawn) {
     EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{1, 0, 0, 1})) << "no frame drawn since";
     w.world.ui.requestFrame();
     w.world.step();
-    EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{1, 0, 0, 1})) << "a request is for its own frame";
+    EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{1, 0, 0, 1}))
+        << "a request is for its own frame";
     w.world.ui.ensureDrawn();
     EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{0, 0, 1, 1}));
 }

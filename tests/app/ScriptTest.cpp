@@ -28,7 +28,8 @@ TEST(Script, ReadsEveryCommandAndPutsThemInTimeOrder) {
         "at 0.25 key 7\n");
     ASSERT_TRUE(parse.error.empty()) << parse.error;
     std::vector<std::pair<K, int>> order;
-    for (auto& c : parse.commands) order.push_back({c.kind, c.line});
+    for (auto& c : parse.commands)
+        order.push_back({c.kind, c.line});
     EXPECT_EQ(order, (std::vector<std::pair<K, int>>{{K::Key, 16},
                                                      {K::Tap, 2},
                                                      {K::Tap, 3},
@@ -87,36 +88,37 @@ TEST_P(ScriptErrors, NameTheLine) {
     EXPECT_EQ(parse.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
-                         ::testing::Values(BadLine{"tap 1 2", "line 1: expected 'at T command'"},
-                                           BadLine{"at 1 quit\nat x tap 1 2", "line 2: expected a time in seconds after 'at'"},
-                                           BadLine{"at -1 quit", "line 1: expected a time in seconds after 'at'"},
-                                           BadLine{"at 1 tap 5", "line 1: tap needs X Y"},
-                                           BadLine{"at 1 down 1.5 2 3", "line 1: down needs ID X Y"},
-                                           BadLine{"at 1 down 200000000000000000000000 2 3", "line 1: down needs ID X Y"},
-                                           BadLine{"at 1 up -1e30", "line 1: up needs ID"},
-                                           BadLine{"at 1 jump", "line 1: unknown command 'jump'"},
-                                           BadLine{"at 1 quit now", "line 1: unexpected 'now' at the end"},
-                                           BadLine{"at 1 press", "line 1: press needs a node name"},
-                                           BadLine{"at 1 await", "line 1: await needs a file"},
-                                           BadLine{"at 1 tap nan 3", "line 1: tap needs X Y"},
-                                           BadLine{"at 0x10 quit", "line 1: expected a time in seconds after 'at'"},
-                                           BadLine{"at 1e2 quit", "line 1: expected a time in seconds after 'at'"},
-                                           BadLine{"at .5 quit", "line 1: expected a time in seconds after 'at'"},
-                                           BadLine{"at inf quit", "line 1: expected a time in seconds after 'at'"},
-                                           BadLine{"at 1 tap 10 -2", "line 1: tap needs X Y"},
-                                           BadLine{"at 1 tap 0x1 2", "line 1: tap needs X Y"},
-                                           BadLine{"at 1 tap 1 inf", "line 1: tap needs X Y"},
-                                           BadLine{"at 1 key F13", "line 1: unknown key 'F13'"},
-                                           BadLine{"at 1 key anything", "line 1: unknown key 'anything'"},
-                                           BadLine{"at 1 key", "line 1: key needs a key"},
-                                           BadLine{"at 1 type", "line 1: type needs a text"},
-                                           BadLine{"at 1 type \xff\xfe", "line 1: type: the text is not valid UTF-8"},
-                                           BadLine{"at 1 pause now", "line 1: unexpected 'now' at the end"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(BadLine{"tap 1 2", "line 1: expected 'at T command'"},
+                      BadLine{"at 1 quit\nat x tap 1 2", "line 2: expected a time in seconds after 'at'"},
+                      BadLine{"at -1 quit", "line 1: expected a time in seconds after 'at'"},
+                      BadLine{"at 1 tap 5", "line 1: tap needs X Y"},
+                      BadLine{"at 1 down 1.5 2 3", "line 1: down needs ID X Y"},
+                      BadLine{"at 1 down 200000000000000000000000 2 3", "line 1: down needs ID X Y"},
+                      BadLine{"at 1 up -1e30", "line 1: up needs ID"},
+                      BadLine{"at 1 jump", "line 1: unknown command 'jump'"},
+                      BadLine{"at 1 quit now", "line 1: unexpected 'now' at the end"},
+                      BadLine{"at 1 press", "line 1: press needs a node name"},
+                      BadLine{"at 1 await", "line 1: await needs a file"},
+                      BadLine{"at 1 tap nan 3", "line 1: tap needs X Y"},
+                      BadLine{"at 0x10 quit", "line 1: expected a time in seconds after 'at'"},
+                      BadLine{"at 1e2 quit", "line 1: expected a time in seconds after 'at'"},
+                      BadLine{"at .5 quit", "line 1: expected a time in seconds after 'at'"},
+                      BadLine{"at inf quit", "line 1: expected a time in seconds after 'at'"},
+                      BadLine{"at 1 tap 10 -2", "line 1: tap needs X Y"},
+                      BadLine{"at 1 tap 0x1 2", "line 1: tap needs X Y"},
+                      BadLine{"at 1 tap 1 inf", "line 1: tap needs X Y"},
+                      BadLine{"at 1 key F13", "line 1: unknown key 'F13'"},
+                      BadLine{"at 1 key anything", "line 1: unknown key 'anything'"},
+                      BadLine{"at 1 key", "line 1: key needs a key"},
+                      BadLine{"at 1 type", "line 1: type needs a text"},
+                      BadLine{"at 1 type \xff\xfe", "line 1: type: the text is not valid UTF-8"},
+                      BadLine{"at 1 pause now", "line 1: unexpected 'now' at the end"}));
 
 TEST(Flags, ReadsEveryFlag) {
-    auto r = parseFlags({"--headless", "--size", "720x1280", "--data-dir", "/tmp/d", "--seed", "42", "--script",
-                         "s.txt", "--scene", "Scenes/Sandbox", "--verbose"});
+    auto r = parseFlags({"--headless", "--size", "720x1280", "--data-dir", "/tmp/d", "--seed", "42",
+                         "--script", "s.txt", "--scene", "Scenes/Sandbox", "--verbose"});
     ASSERT_TRUE(r.flags) << r.error;
     EXPECT_TRUE(r.flags->headless);
     EXPECT_EQ(r.flags->width, 720);

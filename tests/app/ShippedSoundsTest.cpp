@@ -26,12 +26,14 @@ TEST(ShippedSounds, AreWhatTheToolMakesByteForByte) {
     std::string command = "python3 " + tool.string() + " --out " + out.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int effects = 0;
-    for (const fs::directory_entry& shipped : fs::directory_iterator(fs::path(TR_ASSETS_SOURCE_DIR) / "Audios")) {
+    for (const fs::directory_entry& shipped :
+         fs::directory_iterator(fs::path(TR_ASSETS_SOURCE_DIR) / "Audios")) {
         std::string name = shipped.path().filename().string();
         if (!name.starts_with("sound_")) continue;
         ++effects;
         ASSERT_TRUE(fs::exists(out / name)) << name << " is not made by the tool";
-        EXPECT_TRUE(bytesOf(shipped.path()) == bytesOf(out / name)) << name << " differs from what the tool makes";
+        EXPECT_TRUE(bytesOf(shipped.path()) == bytesOf(out / name))
+            << name << " differs from what the tool makes";
     }
     EXPECT_EQ(effects, 10) << "six effects and four tap pitches";
 }

@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/prefs/SqlitePrefs.h"
-#include "TempDir.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ class SuggestProgram : public ::testing::Test {
     std::string run(const std::string& script, int& code) {
         fs::path file = dir / ("script" + std::to_string(scripts++) + ".txt");
         std::ofstream(file) << script;
-        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " + (dir / "data").string() +
-                              " --script " + file.string() + " 2>&1";
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --data-dir " +
+                              (dir / "data").string() + " --script " + file.string() + " 2>&1";
         std::string output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return "cannot start the program";
@@ -75,10 +75,12 @@ class SuggestProgram : public ::testing::Test {
 
 TEST_F(SuggestProgram, TheFirstStartDownloadsTheNextOffersTheGameAndPlayOpensItsStorePage) {
     ASSERT_TRUE(server.running());
-    ASSERT_TRUE(fs::exists(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json"));
+    ASSERT_TRUE(
+        fs::exists(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json"));
     // The studio's document, as an earlier start downloaded it: a promoted game with a picture
     // on the server, offered from the second start on, every time.
-    json config = json::parse(readAll(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json"));
+    json config = json::parse(
+        readAll(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json"));
     config["IsDownload"] = 1;
     config["ConfigURL"] = server.url("/config.json");
     config["Suggest"]["GlobalURL"] = server.url("/suggest.json");

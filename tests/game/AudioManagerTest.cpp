@@ -475,7 +475,8 @@ TEST(AudioManagerAds, TheSilenceHoldsForATrackThatStartsDuringTheAd) {
         SCOPED_TRACE(int(show));
         AudioRun run;
         run.start();
-        const double cycle = AudioManager::kTrackSeconds + AudioManager::kFadeSeconds + AudioManager::kSilenceSeconds;
+        const double cycle =
+            AudioManager::kTrackSeconds + AudioManager::kFadeSeconds + AudioManager::kSilenceSeconds;
         run.run(cycle - 2);  // in the silence between two tracks
         SListenerManager::Instance()->Broadcast(show);
         run.run(3);

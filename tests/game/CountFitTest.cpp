@@ -21,7 +21,8 @@ struct Size {
 };
 
 // The label's layout at the canvas's own scale: one line, inside its box.
-void ExpectOneLineInside(tr::Text& label, tr::FontCache& fonts, float pixelsPerUnit, const std::string& what) {
+void ExpectOneLineInside(tr::Text& label, tr::FontCache& fonts, float pixelsPerUnit,
+                         const std::string& what) {
     const tr::TextLayout& layout = label.layout(fonts, pixelsPerUnit);
     EXPECT_EQ(layout.lines.size(), 1u) << what << " \"" << label.text() << "\"";
     EXPECT_TRUE(layout.fits) << what << " \"" << label.text() << "\"";

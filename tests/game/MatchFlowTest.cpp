@@ -274,7 +274,8 @@ TEST(MatchFlow, CountedTapsBuzzWhileTheBuzzIsOn) {
         testing::GameWorld world([&](tr::Prefs& prefs) {
             if (*c.stored) prefs.setInt(Constant::PLAY_PREF_VIBRATE, c.stored[0] - '0');
         });
-        for (int i = 0; i < c.switches; ++i) AudioManager::Instance()->SwitchVibrateState();
+        for (int i = 0; i < c.switches; ++i)
+            AudioManager::Instance()->SwitchVibrateState();
         long before = tr::Vibration::pulsesAsked();
         world.startMatch(2, 15);
         world.runTo(1.0);

@@ -141,9 +141,9 @@ struct RateCase {
 
 TEST(Results, TapsPerSecondReadToOneDecimalWithAHalfRoundedUp) {
     const RateCase cases[] = {
-        {0, 15, "0.0/s"},     {7, 15, "0.5/s"},     {20, 15, "1.3/s"},   {435, 15, "29.0/s"},
-        {1, 20, "0.1/s"},     {3, 20, "0.2/s"},     {149, 30, "5.0/s"},  {9999, 15, "666.6/s"},
-        {9999, 60, "166.7/s"}, {5, 0, ""},          {5, -15, ""},
+        {0, 15, "0.0/s"},      {7, 15, "0.5/s"}, {20, 15, "1.3/s"},  {435, 15, "29.0/s"},
+        {1, 20, "0.1/s"},      {3, 20, "0.2/s"}, {149, 30, "5.0/s"}, {9999, 15, "666.6/s"},
+        {9999, 60, "166.7/s"}, {5, 0, ""},       {5, -15, ""},
     };
     for (const RateCase& c : cases)
         EXPECT_EQ(UserScore::RateText(c.count, c.seconds), c.text) << c.count << " in " << c.seconds << " s";
@@ -381,7 +381,8 @@ void ExpectNothingOfThePopupOverTheZonesDetails(PopupWorld& world, PopupOver& ov
 }
 
 TEST(ResultsLayout, NothingOfTheBoardPeeksAroundThePanelAndThePeekPillSitsUnderIt) {
-    const std::pair<int, int> sizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {768, 1024}, {1280, 720}};
+    const std::pair<int, int> sizes[] = {{540, 960},   {720, 1280}, {1080, 1920},
+                                         {1080, 2400}, {768, 1024}, {1280, 720}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         PopupWorld world({}, w, h);

@@ -94,8 +94,10 @@ TEST(TapSound, TheSoundSwitchSilencesTheTaps) {
 }
 
 TEST(TapSound, PlayersPastTheFourthTakeThePitchesAgainFromTheFirst) {
-    const std::pair<int, const char*> table[] = {{0, "Audios/sound_tap_1"}, {3, "Audios/sound_tap_4"},
-                                                 {4, "Audios/sound_tap_1"}, {-1, "Audios/sound_tap_4"}};
+    const std::pair<int, const char*> table[] = {{0, "Audios/sound_tap_1"},
+                                                 {3, "Audios/sound_tap_4"},
+                                                 {4, "Audios/sound_tap_1"},
+                                                 {-1, "Audios/sound_tap_4"}};
     for (auto [id, path] : table)
         EXPECT_EQ(AudioManager::TapPath(id), path) << id;
 }

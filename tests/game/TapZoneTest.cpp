@@ -168,7 +168,8 @@ TEST(ZoneKey, FingersAndZoneKeysCountInTheFrameTheyComeIn) {
         world.step();
         ++expected[size_t(p.zone)];
         for (int z = 0; z < 4; ++z)
-            EXPECT_EQ(world.score(z), expected[size_t(z)]) << "zone " << z << " after " << (p.key ? p.key : "a finger");
+            EXPECT_EQ(world.score(z), expected[size_t(z)])
+                << "zone " << z << " after " << (p.key ? p.key : "a finger");
         world.step();  // the key comes up, the finger lifts
     }
 }

@@ -11,7 +11,8 @@ std::filesystem::path Assets::defaultRoot() {
     return TR_ASSETS_DIR;
 }
 
-std::optional<std::filesystem::path> Assets::resolve(std::string_view path, std::string_view extension) const {
+std::optional<std::filesystem::path> Assets::resolve(std::string_view path,
+                                                     std::string_view extension) const {
     if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return std::nullopt;
     std::filesystem::path relative = std::filesystem::path(std::string(path)).lexically_normal();
     if (relative.empty() || relative.is_absolute()) return std::nullopt;

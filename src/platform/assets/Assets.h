@@ -10,7 +10,7 @@
 namespace tr {
 
 class Assets {
-public:
+  public:
     // The built-in folder, unless TR_ASSETS names another one.
     static std::filesystem::path defaultRoot();
 
@@ -18,11 +18,12 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // The file for `path` + `extension`, when it is inside the folder (it may not exist).
-    std::optional<std::filesystem::path> resolve(std::string_view path, std::string_view extension = {}) const;
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 std::string_view extension = {}) const;
     std::optional<std::string> readText(std::string_view path, std::string_view extension = {}) const;
     bool exists(std::string_view path, std::string_view extension = {}) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

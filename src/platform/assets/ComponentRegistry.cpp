@@ -37,7 +37,8 @@ std::vector<std::string> ComponentType::boundHandlers(Component& c) const {
     std::vector<std::string> out;
     for (const ComponentType* t = this; t; t = t->base())
         for (auto& labels : t->eventLabels)
-            for (auto& label : labels(c)) out.push_back(label);
+            for (auto& label : labels(c))
+                out.push_back(label);
     return out;
 }
 

@@ -60,7 +60,7 @@ struct ComponentType {
 
 template <class T>
 class ComponentInfo {
-public:
+  public:
     explicit ComponentInfo(ComponentType& type) : type_(type) {}
 
     // Inherit the fields, handlers and events described for B (registered before T).
@@ -97,7 +97,8 @@ public:
 
     // An enumeration written by name in templates ("alignment": "MiddleCenter").
     template <class E, class B>
-    ComponentInfo& property(std::string name, void (B::*setter)(E), std::vector<std::pair<std::string, E>> names) {
+    ComponentInfo& property(std::string name, void (B::*setter)(E),
+                            std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<B, T>);
         described().fields[std::move(name)] = [setter, names = std::move(names)](Component& c, const Json& j,
                                                                                  FieldContext& ctx) {
@@ -151,12 +152,11 @@ public:
     template <class B, class... Args>
     ComponentInfo& event(std::string name, UiEvent<Args...>& (B::*getter)()) {
         static_assert(std::is_base_of_v<B, T>);
-        described().events[std::move(name)] = [getter](Component& c,
-                                                       std::function<void(const HandlerArg&)> call,
-                                                       std::string label) {
-            (static_cast<T&>(c).*getter)().addListener(
-                [call = std::move(call)](Args... args) { call(eventArg(args...)); }, std::move(label));
-        };
+        described().events[std::move(name)] =
+            [getter](Component& c, std::function<void(const HandlerArg&)> call, std::string label) {
+                (static_cast<T&>(c).*getter)().addListener(
+                    [call = std::move(call)](Args... args) { call(eventArg(args...)); }, std::move(label));
+            };
         described().eventLabels.push_back(
             [getter](Component& c) { return (static_cast<T&>(c).*getter)().labels(); });
         return *this;
@@ -164,30 +164,29 @@ public:
     template <class B, class... Args>
     ComponentInfo& event(std::string name, UiEvent<Args...> B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        described().events[std::move(name)] = [member](Component& c,
-                                                       std::function<void(const HandlerArg&)> call,
-                                                       std::string label) {
-            (static_cast<T&>(c).*member)
-                .addListener([call = std::move(call)](Args... args) { call(eventArg(args...)); },
-                             std::move(label));
-        };
+        described().events[std::move(name)] =
+            [member](Component& c, std::function<void(const HandlerArg&)> call, std::string label) {
+                (static_cast<T&>(c).*member)
+                    .addListener([call = std::move(call)](Args... args) { call(eventArg(args...)); },
+                                 std::move(label));
+            };
         described().eventLabels.push_back(
             [member](Component& c) { return (static_cast<T&>(c).*member).labels(); });
         return *this;
     }
 
-private:
-  // Each builder goes through here, so every class with a description is listed once.
-  ComponentType& described() {
-      (void)&listed_;
-      return type_;
-  }
-  static inline const DescribedType listed_{typeid(T)};
-  ComponentType& type_;
+  private:
+    // Each builder goes through here, so every class with a description is listed once.
+    ComponentType& described() {
+        (void)&listed_;
+        return type_;
+    }
+    static inline const DescribedType listed_{typeid(T)};
+    ComponentType& type_;
 };
 
 class ComponentRegistry {
-public:
+  public:
     // Registers T under `name` (its class name); runs T::Describe when T has one.
     template <class T>
     ComponentType& add(std::string name) {
@@ -199,7 +198,7 @@ public:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             type->create = [](GameObject& o) -> Component& { return o.addComponent<T>(); };
         ComponentInfo<T> info(*type);
-        if constexpr (requires(ComponentInfo<T>& i) { T::Describe(i); }) T::Describe(info);
+        if constexpr (requires(ComponentInfo<T> & i) { T::Describe(i); }) T::Describe(info);
         ComponentType& ref = *type;
         byType_[typeid(T)] = &ref;
         byName_[std::move(name)] = std::move(type);

@@ -242,17 +242,24 @@ struct ArgCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class A>
 HandlerArg eventArgOf(const A& a) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a;
-    else if constexpr (std::is_integral_v<D>) return int(a);
-    else if constexpr (std::is_floating_point_v<D>) return float(a);
-    else if constexpr (std::is_convertible_v<D, std::string>) return std::string(a);
-    else return std::monostate{};
+    if constexpr (std::is_same_v<D, bool>)
+        return a;
+    else if constexpr (std::is_integral_v<D>)
+        return int(a);
+    else if constexpr (std::is_floating_point_v<D>)
+        return float(a);
+    else if constexpr (std::is_convertible_v<D, std::string>)
+        return std::string(a);
+    else
+        return std::monostate{};
 }
 
 template <class... Args>
 HandlerArg eventArg(const Args&... args) {
-    if constexpr (sizeof...(Args) == 1) return (eventArgOf(args), ...);
-    else return std::monostate{};
+    if constexpr (sizeof...(Args) == 1)
+        return (eventArgOf(args), ...);
+    else
+        return std::monostate{};
 }
 
 }  // namespace tr

@@ -63,16 +63,19 @@ void registerPlatformComponents(ComponentRegistry& r) {
         describeGraphic(i);
         i.property("sprite", &Image::setSprite)
             .property("cornerRadius", &Image::setCornerRadius)
-            .property("type", &Image::setType, {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}})
-            .property("fillMethod", &Image::setFillMethod,
-                      {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}})
+            .property("type", &Image::setType,
+                      {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}})
+            .property(
+                "fillMethod", &Image::setFillMethod,
+                {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}})
             .property("fillOrigin", &Image::setFillOrigin,
                       {{"Start", Image::FillOrigin::Start}, {"End", Image::FillOrigin::End}})
             .property("fillAmount", &Image::setFillAmount)
             .property("preserveAspect", &Image::setPreserveAspect);
     });
     r.add<VideoSurface>("VideoSurface");
-    r.add<RowLayout>("RowLayout", [](ComponentInfo<RowLayout>& i) { i.property("spacing", &RowLayout::setSpacing); });
+    r.add<RowLayout>("RowLayout",
+                     [](ComponentInfo<RowLayout>& i) { i.property("spacing", &RowLayout::setSpacing); });
     r.add<Text>("Text", [](ComponentInfo<Text>& i) {
         using A = TextAlignment;
         describeGraphic(i);
@@ -108,13 +111,15 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .property("indicator", &ScrollView::setIndicator)
             .property("wheelStep", &ScrollView::setWheelStep);
     });
-    r.add<FpsDisplay>("FpsDisplay", [](ComponentInfo<FpsDisplay>& i) { i.property("text", &FpsDisplay::setText); });
+    r.add<FpsDisplay>("FpsDisplay",
+                      [](ComponentInfo<FpsDisplay>& i) { i.property("text", &FpsDisplay::setText); });
     r.add<Button>("Button", [](ComponentInfo<Button>& i) {
         describeSelectable(i);
         i.event("onClick", &Button::onClick);
     });
-    r.add<ToggleGroup>("ToggleGroup",
-                       [](ComponentInfo<ToggleGroup>& i) { i.property("allowSwitchOff", &ToggleGroup::setAllowSwitchOff); });
+    r.add<ToggleGroup>("ToggleGroup", [](ComponentInfo<ToggleGroup>& i) {
+        i.property("allowSwitchOff", &ToggleGroup::setAllowSwitchOff);
+    });
     r.add<Toggle>("Toggle", [](ComponentInfo<Toggle>& i) {
         describeSelectable(i);
         i.property("isOn", &Toggle::setIsOnWithoutNotify)

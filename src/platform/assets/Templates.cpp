@@ -9,7 +9,9 @@ namespace tr {
 namespace {
 constexpr int kMaxNesting = 16;  // guards against templates that include themselves
 
-bool isReserved(std::string_view key) { return key == "type" || key == "enabled"; }
+bool isReserved(std::string_view key) {
+    return key == "type" || key == "enabled";
+}
 }  // namespace
 
 struct Templates::Build {
@@ -49,13 +51,20 @@ struct Templates::Build {
             Vec2 v;
             bool ok = true;
             auto vec = [&] { return FieldCodec<Vec2>::read(value, ctx, v); };
-            if (key == "anchorMin") ok = vec() && (r.setAnchorMin(v), true);
-            else if (key == "anchorMax") ok = vec() && (r.setAnchorMax(v), true);
-            else if (key == "pivot") ok = vec() && (r.setPivot(v), true);
-            else if (key == "pos") ok = vec() && (r.setAnchoredPosition(v), true);
-            else if (key == "size") ok = vec() && (r.setSizeDelta(v), true);
-            else if (key == "offsetMin") ok = vec() && (r.setOffsets(v, r.offsetMax()), true);
-            else if (key == "offsetMax") ok = vec() && (r.setOffsets(r.offsetMin(), v), true);
+            if (key == "anchorMin")
+                ok = vec() && (r.setAnchorMin(v), true);
+            else if (key == "anchorMax")
+                ok = vec() && (r.setAnchorMax(v), true);
+            else if (key == "pivot")
+                ok = vec() && (r.setPivot(v), true);
+            else if (key == "pos")
+                ok = vec() && (r.setAnchoredPosition(v), true);
+            else if (key == "size")
+                ok = vec() && (r.setSizeDelta(v), true);
+            else if (key == "offsetMin")
+                ok = vec() && (r.setOffsets(v, r.offsetMax()), true);
+            else if (key == "offsetMax")
+                ok = vec() && (r.setOffsets(r.offsetMin(), v), true);
             else if (key == "stretch") {
                 if (value == true) r.stretchToParent();
             } else if (key == "rotation" || key == "z") {
@@ -65,8 +74,10 @@ struct Templates::Build {
                 if (ok && key == "z") r.setLocalPosition({r.localPosition().x, r.localPosition().y, f});
             } else if (key == "scale") {
                 Vec3 s{1, 1, 1};
-                if (value.is_number()) s = {value.get<float>(), value.get<float>(), 1};
-                else ok = FieldCodec<Vec3>::read(value, ctx, s);
+                if (value.is_number())
+                    s = {value.get<float>(), value.get<float>(), 1};
+                else
+                    ok = FieldCodec<Vec3>::read(value, ctx, s);
                 if (ok) r.setLocalScale(s);
             } else {
                 return fail(nodePath, "unknown rect field '" + key + "'");
@@ -112,8 +123,8 @@ struct Templates::Build {
                     return failNode(path,
                                     "a placed template takes only name, active and rect, not '" + key + "'");
         for (auto& [key, value] : body->items())
-            if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children" &&
-                key != "template")
+            if (key != "name" && key != "active" && key != "rect" && key != "components" &&
+                key != "children" && key != "template")
                 return failNode(path, "unknown node field '" + key + "'");
         if (auto cs = body->find("components"); cs != body->end()) {
             if (!cs->is_array()) return failNode(path, "'components' must be a list");
@@ -156,7 +167,8 @@ struct Templates::Build {
             std::string field = p.type->name + "." + key;
             if (auto* setter = p.type->findField(key)) {
                 FieldContext ctx{p.component->gameObject(), {}};
-                if (!(*setter)(*p.component, value, ctx)) return fail(p.nodePath, "field '" + field + "': " + ctx.error);
+                if (!(*setter)(*p.component, value, ctx))
+                    return fail(p.nodePath, "field '" + field + "': " + ctx.error);
             } else if (auto* binder = p.type->findEvent(key)) {
                 if (!bindAll(*p.component, *binder, value, p.nodePath, field)) return false;
             } else {
@@ -204,13 +216,14 @@ struct Templates::Build {
         return true;
     }
 
-    bool bind(Component& c, const ComponentType::EventBinder& binder, const Json& b, const std::string& nodePath,
-              const std::string& field) {
+    bool bind(Component& c, const ComponentType::EventBinder& binder, const Json& b,
+              const std::string& nodePath, const std::string& field) {
         if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string())
             return fail(nodePath, field + ": a binding needs a \"handler\" like \"Class.Method\"");
         std::string full = b["handler"].get<std::string>();
         auto dot = full.find('.');
-        if (dot == std::string::npos) return fail(nodePath, field + ": handler '" + full + "' is not Class.Method");
+        if (dot == std::string::npos)
+            return fail(nodePath, field + ": handler '" + full + "' is not Class.Method");
         std::string typeName = full.substr(0, dot), method = full.substr(dot + 1);
         FieldContext ctx{c.gameObject(), {}};
         GameObject* target = ctx.findNode(b.value("target", Json(".")));
@@ -225,7 +238,8 @@ struct Templates::Build {
         bool hasArg = b.contains("arg");
         if (hasArg) {
             if (!parseArg(b["arg"], ctx, arg, nodePath, field)) return false;
-            if (!handler->accepts(arg)) return fail(nodePath, field + ": arg does not fit handler '" + full + "'");
+            if (!handler->accepts(arg))
+                return fail(nodePath, field + ": arg does not fit handler '" + full + "'");
         }
         connect(c, binder, handler->call, *receiver, hasArg ? &arg : nullptr, full);
         return true;

@@ -27,7 +27,7 @@ struct TemplateResult {
 };
 
 class Templates {
-public:
+  public:
     Templates(Scene& scene, ComponentRegistry& registry, Assets& assets)
         : scene_(scene), registry_(registry), assets_(assets) {}
 
@@ -39,7 +39,7 @@ public:
     const Json* load(std::string_view path, std::string& error);
     void clearCache() { cache_.clear(); }
 
-private:
+  private:
     struct Build;
     Scene& scene_;
     ComponentRegistry& registry_;

@@ -42,7 +42,8 @@ Bytes Aes128Cbc::encrypt(std::span<const std::uint8_t> key, std::span<const std:
     std::uint8_t chain[kBlock];
     std::copy(iv.begin(), iv.end(), chain);
     for (std::size_t at = 0; at < out.size(); at += kBlock) {
-        for (std::size_t i = 0; i < kBlock; ++i) out[at + i] ^= chain[i];
+        for (std::size_t i = 0; i < kBlock; ++i)
+            out[at + i] ^= chain[i];
         cipher.encryptBlock(&out[at], &out[at]);
         std::copy(&out[at], &out[at] + kBlock, chain);
     }
@@ -61,13 +62,15 @@ Bytes Aes128Cbc::decrypt(std::span<const std::uint8_t> key, std::span<const std:
     std::copy(iv.begin(), iv.end(), chain);
     for (std::size_t at = 0; at < cipherText.size(); at += kBlock) {
         cipher.decryptBlock(&cipherText[at], &out[at]);
-        for (std::size_t i = 0; i < kBlock; ++i) out[at + i] ^= chain[i];
+        for (std::size_t i = 0; i < kBlock; ++i)
+            out[at + i] ^= chain[i];
         std::copy(&cipherText[at], &cipherText[at] + kBlock, chain);
     }
     // Every padding byte is checked, not only the last, as the desktop's library does.
     std::size_t pad = out.back();
     bool padded = pad >= 1 && pad <= kBlock;
-    for (std::size_t i = 0; padded && i < pad; ++i) padded = out[out.size() - 1 - i] == pad;
+    for (std::size_t i = 0; padded && i < pad; ++i)
+        padded = out[out.size() - 1 - i] == pad;
     if (!padded) fail(out, "AES-128 cipher text has wrong padding (wrong key or vector?)");
     secureWipe(out.data() + out.size() - pad, pad);
     out.resize(out.size() - pad);

@@ -14,9 +14,13 @@ namespace tr {
 
 Component::~Component() = default;
 
-RectTransform& Component::rect() const { return owner_->rect(); }
+RectTransform& Component::rect() const {
+    return owner_->rect();
+}
 
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Engine& Component::engine() const {
+    return owner_->scene().engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on || destroying_) return;
@@ -28,7 +32,9 @@ void Component::destroy() {
     owner_->scene().requestDestroy(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroying_ && owner_->activeInHierarchy();
+}
 
 std::string_view Component::typeName() const {
     // Class names come from the type itself, without namespaces, cached per type.
@@ -51,6 +57,8 @@ void Component::atEndOfFrame(std::function<void()> action) {
     engine().scheduler().atEndOfFrame(*this, std::move(action));
 }
 
-void Component::cancelDelays() { engine().scheduler().cancel(*this); }
+void Component::cancelDelays() {
+    engine().scheduler().cancel(*this);
+}
 
 }  // namespace tr

@@ -17,7 +17,7 @@ class GameObject;
 class RectTransform;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -46,7 +46,7 @@ public:
     void atEndOfFrame(std::function<void()> action);
     void cancelDelays();
 
-protected:
+  protected:
     Component() = default;
 
     virtual void onCreate() {}
@@ -57,7 +57,7 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;

@@ -16,8 +16,9 @@
 
 namespace tr {
 namespace {
-constexpr const char* kPhaseHookNames[] = {"before-input hook", "input hook",  "update hook",      "late-update hook",
-                                           "layout hook",       "render hook", "end-of-frame hook"};
+constexpr const char* kPhaseHookNames[] = {"before-input hook", "input hook",  "update hook",
+                                           "late-update hook",  "layout hook", "render hook",
+                                           "end-of-frame hook"};
 Engine* currentEngine = nullptr;
 uint64_t nextEngineId = 1;
 

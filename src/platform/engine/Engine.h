@@ -1,7 +1,7 @@
 #pragma once
 // The engine: the scene and the services, and the frame loop that drives them in a fixed order:
-// first-frame hooks, input sources (scripts), input, every-frame hooks, delayed actions, tweens, the main-thread queue,
-// layout, render, end-of-frame actions, then the frame's destructions.
+// first-frame hooks, input sources (scripts), input, every-frame hooks, delayed actions, tweens, the
+// main-thread queue, layout, render, end-of-frame actions, then the frame's destructions.
 
 #include <cstdint>
 #include <functional>

@@ -28,13 +28,15 @@ void GameObject::setActive(bool on) {
 
 void GameObject::keepAcrossLoads() {
     GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     root->keep_ = true;
 }
 
 bool GameObject::keptAcrossLoads() const {
     const GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->keep_;
 }
 
@@ -141,8 +143,12 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-void GameObject::destroy() { scene_->requestDestroy(*this); }
+void GameObject::destroy() {
+    scene_->requestDestroy(*this);
+}
 
-void GameObject::destroyImmediate() { scene_->destroyNow(*this); }
+void GameObject::destroyImmediate() {
+    scene_->destroyNow(*this);
+}
 
 }  // namespace tr

@@ -15,7 +15,7 @@ class RectTransform;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -70,7 +70,7 @@ public:
     void destroyImmediate();
     bool destroying() const { return destroying_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     GameObject(Scene& scene, std::string name);
@@ -131,9 +131,11 @@ template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (destroying_ || (!includeInactive && !activeInHierarchy())) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    for (T* t : getComponents<T>())
+        out.push_back(t);
     for (auto& child : children_)
-        for (T* t : child->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -34,9 +34,12 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -74,7 +77,8 @@ void Log::write(LogLevel level, std::string_view message) {
     }
     // Sinks run outside the lock so that a sink may log or remove itself.
     std::string line(message);
-    for (auto& sink : sinks) sink(level, line);
+    for (auto& sink : sinks)
+        sink(level, line);
 }
 
 void Log::setEnabled(bool on) {
@@ -99,7 +103,9 @@ bool Log::openFile(const std::filesystem::path& folder) {
         std::lock_guard lock(state().mutex);
         state().file = open ? std::move(file) : nullptr;
     }
-    if (!open) error("log: cannot write " + (folder / LogFile::kFileName).string() + "; lines go to standard error only");
+    if (!open)
+        error("log: cannot write " + (folder / LogFile::kFileName).string() +
+              "; lines go to standard error only");
     return open;
 }
 

@@ -13,7 +13,7 @@ namespace tr {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void info(std::string_view message) { write(LogLevel::Info, message); }

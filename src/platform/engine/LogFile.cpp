@@ -13,7 +13,9 @@ namespace tr {
 namespace fs = std::filesystem;
 
 LogFile::LogFile(fs::path folder, std::uintmax_t maxBytes, int keep)
-    : folder_(std::move(folder)), path_(folder_ / kFileName), maxBytes_(std::max<std::uintmax_t>(maxBytes, 64)),
+    : folder_(std::move(folder)),
+      path_(folder_ / kFileName),
+      maxBytes_(std::max<std::uintmax_t>(maxBytes, 64)),
       keep_(std::max(keep, 0)) {
     std::error_code ec;
     fs::create_directories(folder_, ec);

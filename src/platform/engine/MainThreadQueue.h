@@ -9,7 +9,7 @@
 namespace tr {
 
 class MainThreadQueue {
-public:
+  public:
     using Action = std::function<void()>;
 
     void post(Action action);
@@ -18,7 +18,7 @@ public:
     int drain();
     bool empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Action> pending_;
     std::vector<Action> running_;

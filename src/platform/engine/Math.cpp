@@ -23,11 +23,16 @@ std::optional<Color> Color::parse(std::string_view hex) {
     auto pair = [&](int i) { return float(digits[i] * 16 + digits[i + 1]) / 255.0f; };
     auto single = [&](int i) { return float(digits[i] * 17) / 255.0f; };
     switch (hex.size()) {
-        case 3: return Color{single(0), single(1), single(2), 1};
-        case 4: return Color{single(0), single(1), single(2), single(3)};
-        case 6: return Color{pair(0), pair(2), pair(4), 1};
-        case 8: return Color{pair(0), pair(2), pair(4), pair(6)};
-        default: return std::nullopt;
+        case 3:
+            return Color{single(0), single(1), single(2), 1};
+        case 4:
+            return Color{single(0), single(1), single(2), single(3)};
+        case 6:
+            return Color{pair(0), pair(2), pair(4), 1};
+        case 8:
+            return Color{pair(0), pair(2), pair(4), pair(6)};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -13,7 +13,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -24,18 +24,18 @@ public:
     bool isAlive() const { return token_->object != nullptr; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
-protected:
+  protected:
     // Handles read as absent from here on; the memory lives until the engine frees it.
     void markDead() { token_->object = nullptr; }
 
-private:
+  private:
     int instanceId_;
     std::shared_ptr<LifeToken> token_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) : ptr_(object), token_(object ? object->lifeToken() : nullptr) {}
@@ -53,7 +53,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

@@ -39,8 +39,12 @@ int Random::range(int min, int max) {
     return int(int64_t(min) + int64_t(r % span));
 }
 
-float Random::value() { return float(double(next()) / 4294967295.0); }
+float Random::value() {
+    return float(double(next()) / 4294967295.0);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace tr

@@ -7,7 +7,7 @@
 namespace tr {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
 
@@ -19,7 +19,7 @@ public:
     float value();
     uint32_t next();
 
-private:
+  private:
     uint64_t state_[2];
 };
 

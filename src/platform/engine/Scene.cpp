@@ -1,7 +1,7 @@
 #include "platform/engine/Scene.h"
 
-#include "platform/engine/HookGuard.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/HookGuard.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tr {
@@ -111,12 +111,14 @@ void Scene::enableTree(GameObject& o) {
     if (!o.active_ || o.destroying_) return;
     std::vector<Handle<Component>> components;
     components.reserve(o.components_.size());
-    for (auto& c : o.components_) components.emplace_back(c.get());
+    for (auto& c : o.components_)
+        components.emplace_back(c.get());
     for (auto& c : components)
         if (Component* live = c.get()) enableComponent(*live);
     std::vector<Handle<GameObject>> children;
     children.reserve(o.children_.size());
-    for (auto& child : o.children_) children.emplace_back(child.get());
+    for (auto& child : o.children_)
+        children.emplace_back(child.get());
     for (auto& child : children)
         if (GameObject* live = child.get(); live && live->activeInHierarchy()) enableTree(*live);
 }
@@ -124,14 +126,17 @@ void Scene::enableTree(GameObject& o) {
 void Scene::disableTree(GameObject& o) {
     std::vector<Handle<Component>> components;
     components.reserve(o.components_.size());
-    for (auto& c : o.components_) components.emplace_back(c.get());
+    for (auto& c : o.components_)
+        components.emplace_back(c.get());
     for (auto& c : components)
         if (Component* live = c.get()) disableComponent(*live);
     std::vector<Handle<GameObject>> children;
     children.reserve(o.children_.size());
-    for (auto& child : o.children_) children.emplace_back(child.get());
+    for (auto& child : o.children_)
+        children.emplace_back(child.get());
     for (auto& child : children)
-        if (GameObject* live = child.get(); live && live->active_ && !live->activeInHierarchy()) disableTree(*live);
+        if (GameObject* live = child.get(); live && live->active_ && !live->activeInHierarchy())
+            disableTree(*live);
 }
 
 void Scene::requestDestroy(GameObject& object) {
@@ -147,7 +152,8 @@ void Scene::requestDestroy(GameObject& object) {
             c->destroying_ = true;
             c->markDead();
         }
-        for (auto& child : at->children_) stack.push_back(child.get());
+        for (auto& child : at->children_)
+            stack.push_back(child.get());
     }
     destroyQueue_.push_back(&object);
 }
@@ -183,8 +189,10 @@ void Scene::tearDown(GameObject& o) {
         c->destroying_ = true;
         c->markDead();
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) tearDown(*o.children_[i]);
-    for (size_t i = 0; i < o.components_.size(); ++i) tearDown(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        tearDown(*o.children_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        tearDown(*o.components_[i]);
 }
 
 void Scene::destroyNow(GameObject& object) {

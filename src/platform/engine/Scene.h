@@ -13,7 +13,7 @@ namespace tr {
 class Engine;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine) : engine_(engine) {}
     ~Scene();
     Engine& engine() const { return engine_; }
@@ -113,7 +113,8 @@ std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     forEachObject(
         [&](GameObject& o) {
-            for (T* t : o.getComponents<T>()) out.push_back(t);
+            for (T* t : o.getComponents<T>())
+                out.push_back(t);
             return true;
         },
         includeInactive);

@@ -28,9 +28,13 @@ void Scheduler::cancel(const Component& owner) {
         if (e.owner.get() == &owner) e.owner.reset();
 }
 
-void Scheduler::runDue(double now) { runList(timed_, now, true); }
+void Scheduler::runDue(double now) {
+    runList(timed_, now, true);
+}
 
-void Scheduler::runEndOfFrame() { runList(endOfFrame_, 0, false); }
+void Scheduler::runEndOfFrame() {
+    runList(endOfFrame_, 0, false);
+}
 
 void Scheduler::runList(std::vector<Entry>& list, double now, bool timed) {
     // Take the due entries out first: actions may start or cancel others while we run.

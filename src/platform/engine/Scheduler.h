@@ -12,7 +12,7 @@ namespace tr {
 class Component;
 
 class Scheduler {
-public:
+  public:
     void after(Component& owner, double dueTime, std::function<void()> action);
     void atEndOfFrame(Component& owner, std::function<void()> action);
     void cancel(const Component& owner);
@@ -22,7 +22,7 @@ public:
     void runEndOfFrame();
     size_t pendingCount() const { return timed_.size() + endOfFrame_.size(); }
 
-private:
+  private:
     struct Entry {
         Handle<Component> owner;
         double due;

@@ -12,11 +12,11 @@ struct LocalDateTime {
 };
 
 class Time {
-public:
-    double time() const { return time_; }                  // game seconds since start
-    float deltaTime() const { return deltaTime_; }         // game seconds of this frame
+  public:
+    double time() const { return time_; }           // game seconds since start
+    float deltaTime() const { return deltaTime_; }  // game seconds of this frame
     double deltaTimePrecise() const { return deltaPrecise_; }
-    double realTime() const { return realTime_; }          // real seconds since start
+    double realTime() const { return realTime_; }  // real seconds since start
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -35,13 +35,13 @@ public:
     // Called by the frame loop with the real length of the frame.
     void advance(double realDelta, bool paused);
 
-private:
+  private:
     double time_ = 0, realTime_ = 0, deltaPrecise_ = 0;
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     uint64_t frames_ = 0;
     bool wallSet_ = false;
-    int64_t wallBase_ = 0;      // the set moment
-    double wallBaseReal_ = 0;   // the real time when it was set
+    int64_t wallBase_ = 0;     // the set moment
+    double wallBaseReal_ = 0;  // the real time when it was set
 };
 
 }  // namespace tr

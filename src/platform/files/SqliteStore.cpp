@@ -71,8 +71,8 @@ bool openChecked(const std::string& name, Db& db, OpenError& error, Journal jour
         return false;
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) {
         error = failure(db.get(), rc, "open");
@@ -82,7 +82,8 @@ bool openChecked(const std::string& name, Db& db, OpenError& error, Journal jour
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (!quickCheck(raw, error)) return false;
     if (journal == Journal::Wal)
-        return runOnce(raw, "PRAGMA journal_mode = WAL", error) && runOnce(raw, "PRAGMA synchronous = NORMAL", error);
+        return runOnce(raw, "PRAGMA journal_mode = WAL", error) &&
+               runOnce(raw, "PRAGMA synchronous = NORMAL", error);
     return runOnce(raw, "PRAGMA synchronous = FULL", error);
 }
 

@@ -99,7 +99,8 @@ int PrefsWriter::apply(const PrefsChange& change) {
     sqlite3_clear_bindings(stmt);
     int rc = SQLITE_OK;
     if (change.kind != PrefsChange::Kind::DeleteAll)
-        rc = sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc =
+            sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc == SQLITE_OK && change.kind == PrefsChange::Kind::Set) {
         rc = sqlite3_bind_text(stmt, 2, change.type, -1, SQLITE_STATIC);
         if (rc == SQLITE_OK) {
@@ -152,8 +153,8 @@ void PrefsWriter::run() {
         lock.lock();
         if (rc == SQLITE_OK || !usable_ || !passing(rc)) {
             if (rc != SQLITE_OK && usable_)
-                Log::error("prefs: cannot store " + std::to_string(batch.size()) + " change(s) in " + file_.string() +
-                           ": " + why + " (they hold in memory for this run)");
+                Log::error("prefs: cannot store " + std::to_string(batch.size()) + " change(s) in " +
+                           file_.string() + ": " + why + " (they hold in memory for this run)");
             else if (waiting)
                 Log::info("prefs: " + file_.string() + " is free again; the waiting changes are stored");
             done_ += batch.size();
@@ -164,11 +165,13 @@ void PrefsWriter::run() {
             continue;
         }
         if (!waiting)
-            Log::warning("prefs: " + file_.string() + " is busy (" + why + "); " + std::to_string(batch.size()) +
+            Log::warning("prefs: " + file_.string() + " is busy (" + why + "); " +
+                         std::to_string(batch.size()) +
                          " change(s) wait in memory and are stored once it is free");
         waiting = true;
         // Put back at the front so that waitUntilStored and shutdown see them as still queued.
-        queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+        queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                      std::make_move_iterator(batch.end()));
         batch.clear();
         wake_.wait_for(lock, retry, [this] { return stopping_; });
         retry = std::min<std::chrono::milliseconds>(retry * 2, kLongestRetry);

@@ -72,7 +72,8 @@ class WebPrefs final : public Prefs {
     void deleteAll() override {
         cache_.deleteAll();
         if (!persistent_) return;
-        for (const std::string& entry : WebStorage::keysWithPrefix(prefix_)) WebStorage::remove(entry);
+        for (const std::string& entry : WebStorage::keysWithPrefix(prefix_))
+            WebStorage::remove(entry);
     }
     // Each write is kept at once.
     void save() override {}
@@ -98,31 +99,31 @@ class WebPrefs final : public Prefs {
         char* end = nullptr;
         errno = 0;
         switch (text[0]) {
-        case 'i': {
-            long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || errno || n < std::numeric_limits<int>::min() ||
-                n > std::numeric_limits<int>::max())
+            case 'i': {
+                long n = std::strtol(value.c_str(), &end, 10);
+                if (value.empty() || *end || errno || n < std::numeric_limits<int>::min() ||
+                    n > std::numeric_limits<int>::max())
+                    return false;
+                cache_.setInt(key, int(n));
+                return true;
+            }
+            case 'f': {
+                float f = std::strtof(value.c_str(), &end);
+                if (value.empty() || *end) return false;
+                cache_.setFloat(key, f);
+                return true;
+            }
+            case 's':
+                cache_.setString(key, value);
+                return true;
+            case 'b': {
+                auto bytes = Base64::decode(value);
+                if (!bytes) return false;
+                cache_.setString(key, std::string(bytes->begin(), bytes->end()));
+                return true;
+            }
+            default:
                 return false;
-            cache_.setInt(key, int(n));
-            return true;
-        }
-        case 'f': {
-            float f = std::strtof(value.c_str(), &end);
-            if (value.empty() || *end) return false;
-            cache_.setFloat(key, f);
-            return true;
-        }
-        case 's':
-            cache_.setString(key, value);
-            return true;
-        case 'b': {
-            auto bytes = Base64::decode(value);
-            if (!bytes) return false;
-            cache_.setString(key, std::string(bytes->begin(), bytes->end()));
-            return true;
-        }
-        default:
-            return false;
         }
     }
 
@@ -135,7 +136,8 @@ class WebPrefs final : public Prefs {
 
 std::unique_ptr<Prefs> openWebPrefs(const std::filesystem::path& folder) {
     bool persistent = WebStorage::available();
-    if (!persistent) Log::error("prefs: the browser keeps no local storage; settings last for this visit only");
+    if (!persistent)
+        Log::error("prefs: the browser keeps no local storage; settings last for this visit only");
     return std::make_unique<WebPrefs>((folder / "prefs").string() + "/", persistent);
 }
 

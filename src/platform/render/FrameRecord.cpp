@@ -40,7 +40,8 @@ bool FrameRecord::isBackdrop(const Quad& q) const {
 }
 
 bool FrameRecord::covers(const Quad& q) const {
-    return q.texture.isNone() && q.cornerRadius <= 0 && q.color.a >= 1 && clipDepth_ == 0 && shareCovered(q) >= 1;
+    return q.texture.isNone() && q.cornerRadius <= 0 && q.color.a >= 1 && clipDepth_ == 0 &&
+           shareCovered(q) >= 1;
 }
 
 bool FrameRecord::sameAs(const FrameRecord& other) const {
@@ -49,13 +50,15 @@ bool FrameRecord::sameAs(const FrameRecord& other) const {
 
 bool FrameRecord::isPrefixOf(const FrameRecord& other, std::size_t count) const {
     return clear_ == other.clear_ && size_ == other.size_ && count <= other.commands_.size() &&
-           commands_.size() == count && std::equal(commands_.begin(), commands_.end(), other.commands_.begin());
+           commands_.size() == count &&
+           std::equal(commands_.begin(), commands_.end(), other.commands_.begin());
 }
 
 void FrameRecord::assignPrefix(const FrameRecord& other, std::size_t count) {
     begin(other.clear_, other.size_);
     count = std::min(count, other.commands_.size());
-    for (std::size_t i = 0; i < count; ++i) add(other.commands_[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        add(other.commands_[i]);
 }
 
 bool FrameRecord::uses(TextureId texture) const {

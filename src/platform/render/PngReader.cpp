@@ -109,10 +109,14 @@ class Inflater {
     Tables fixedTables() {
         Tables t;
         std::uint8_t l[288];
-        for (int i = 0; i < 144; ++i) l[i] = 8;
-        for (int i = 144; i < 256; ++i) l[i] = 9;
-        for (int i = 256; i < 280; ++i) l[i] = 7;
-        for (int i = 280; i < 288; ++i) l[i] = 8;
+        for (int i = 0; i < 144; ++i)
+            l[i] = 8;
+        for (int i = 144; i < 256; ++i)
+            l[i] = 9;
+        for (int i = 256; i < 280; ++i)
+            l[i] = 7;
+        for (int i = 280; i < 288; ++i)
+            l[i] = 8;
         build(t.lengths, l, 288);
         std::uint8_t d[30];
         std::memset(d, 5, sizeof d);
@@ -150,7 +154,8 @@ class Inflater {
                 repeat = 11 + int(bits(7));
             }
             if (i + repeat > nlen + ndist) return "too many code lengths";
-            while (repeat--) lengths[i++] = value;
+            while (repeat--)
+                lengths[i++] = value;
         }
         if (failed_) return "the data ends early";
         if (lengths[256] == 0) return "no end-of-block code";
@@ -161,14 +166,14 @@ class Inflater {
     }
 
     std::string compressed(const Tables& t) {
-        static constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                                          15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+        static constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                          15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
         static constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        static constexpr std::uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                        33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                        1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        static constexpr std::uint16_t kDistBase[30] = {
+            1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+            193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
         static constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
         for (;;) {
@@ -207,7 +212,9 @@ struct Header {
     std::uint32_t w = 0, h = 0;
     int depth = 0, colour = 0, interlace = 0;
     int channels() const { return colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : 4; }
-    std::size_t rowBytes(std::uint32_t width) const { return (std::size_t(width) * channels() * depth + 7) / 8; }
+    std::size_t rowBytes(std::uint32_t width) const {
+        return (std::size_t(width) * channels() * depth + 7) / 8;
+    }
 };
 
 int paeth(int a, int b, int c) {
@@ -227,12 +234,22 @@ bool unfilter(std::uint8_t* data, std::size_t rowBytes, std::uint32_t rows, std:
             int a = i >= pixelBytes ? p[i - pixelBytes] : 0, b = previous[i],
                 c = i >= pixelBytes ? previous[i - pixelBytes] : 0;
             switch (filter) {
-                case 0: break;
-                case 1: p[i] = std::uint8_t(p[i] + a); break;
-                case 2: p[i] = std::uint8_t(p[i] + b); break;
-                case 3: p[i] = std::uint8_t(p[i] + ((a + b) >> 1)); break;
-                case 4: p[i] = std::uint8_t(p[i] + paeth(a, b, c)); break;
-                default: return false;
+                case 0:
+                    break;
+                case 1:
+                    p[i] = std::uint8_t(p[i] + a);
+                    break;
+                case 2:
+                    p[i] = std::uint8_t(p[i] + b);
+                    break;
+                case 3:
+                    p[i] = std::uint8_t(p[i] + ((a + b) >> 1));
+                    break;
+                case 4:
+                    p[i] = std::uint8_t(p[i] + paeth(a, b, c));
+                    break;
+                default:
+                    return false;
             }
         }
         previous = p;
@@ -253,21 +270,29 @@ int sample(const Header& hd, const std::uint8_t* row, std::uint32_t x, int ch) {
 void writePixel(const Header& hd, const std::uint8_t* row, std::uint32_t x, const Bytes& palette,
                 const Bytes& alphas, std::uint8_t* out) {
     switch (hd.colour) {
-        case 0: out[0] = out[1] = out[2] = std::uint8_t(sample(hd, row, x, 0)), out[3] = 255; break;
+        case 0:
+            out[0] = out[1] = out[2] = std::uint8_t(sample(hd, row, x, 0)), out[3] = 255;
+            break;
         case 2:
-            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(sample(hd, row, x, c));
+            for (int c = 0; c < 3; ++c)
+                out[c] = std::uint8_t(sample(hd, row, x, c));
             out[3] = 255;
             break;
         case 3: {
             std::size_t i = std::size_t(sample(hd, row, x, 0));
             bool known = i * 3 + 2 < palette.size();
-            for (int c = 0; c < 3; ++c) out[c] = known ? palette[i * 3 + c] : 0;
+            for (int c = 0; c < 3; ++c)
+                out[c] = known ? palette[i * 3 + c] : 0;
             out[3] = i < alphas.size() ? alphas[i] : 255;
             break;
         }
-        case 4: out[0] = out[1] = out[2] = std::uint8_t(sample(hd, row, x, 0)), out[3] = std::uint8_t(sample(hd, row, x, 1)); break;
+        case 4:
+            out[0] = out[1] = out[2] = std::uint8_t(sample(hd, row, x, 0)),
+            out[3] = std::uint8_t(sample(hd, row, x, 1));
+            break;
         default:
-            for (int c = 0; c < 4; ++c) out[c] = std::uint8_t(sample(hd, row, x, c));
+            for (int c = 0; c < 4; ++c)
+                out[c] = std::uint8_t(sample(hd, row, x, c));
     }
 }
 
@@ -295,9 +320,11 @@ std::optional<Picture> readPng(std::string_view bytes, std::string& error, int m
     hd.depth = data[24];
     hd.colour = data[25];
     hd.interlace = data[28];
-    bool depthOk = (hd.colour == 0 && (hd.depth == 1 || hd.depth == 2 || hd.depth == 4 || hd.depth == 8 || hd.depth == 16)) ||
-                   (hd.colour == 3 && (hd.depth == 1 || hd.depth == 2 || hd.depth == 4 || hd.depth == 8)) ||
-                   ((hd.colour == 2 || hd.colour == 4 || hd.colour == 6) && (hd.depth == 8 || hd.depth == 16));
+    bool depthOk =
+        (hd.colour == 0 &&
+         (hd.depth == 1 || hd.depth == 2 || hd.depth == 4 || hd.depth == 8 || hd.depth == 16)) ||
+        (hd.colour == 3 && (hd.depth == 1 || hd.depth == 2 || hd.depth == 4 || hd.depth == 8)) ||
+        ((hd.colour == 2 || hd.colour == 4 || hd.colour == 6) && (hd.depth == 8 || hd.depth == 16));
     if (!depthOk || data[26] != 0 || data[27] != 0 || hd.interlace > 1) {
         error = "the PNG file has an unknown pixel format";
         return std::nullopt;
@@ -312,9 +339,12 @@ std::optional<Picture> readPng(std::string_view bytes, std::string& error, int m
         }
         const std::uint8_t* type = data + at + 4;
         const std::uint8_t* body = data + at + 8;
-        if (!std::memcmp(type, "IDAT", 4)) compressed.insert(compressed.end(), body, body + len);
-        else if (!std::memcmp(type, "PLTE", 4)) palette.assign(body, body + len);
-        else if (!std::memcmp(type, "tRNS", 4) && hd.colour == 3) alphas.assign(body, body + len);
+        if (!std::memcmp(type, "IDAT", 4))
+            compressed.insert(compressed.end(), body, body + len);
+        else if (!std::memcmp(type, "PLTE", 4))
+            palette.assign(body, body + len);
+        else if (!std::memcmp(type, "tRNS", 4) && hd.colour == 3)
+            alphas.assign(body, body + len);
         else if (!std::memcmp(type, "IEND", 4)) {
             ended = true;
             break;
@@ -333,10 +363,10 @@ std::optional<Picture> readPng(std::string_view bytes, std::string& error, int m
     struct Pass {
         std::uint32_t x0, y0, dx, dy;
     };
-    const std::vector<Pass> passes = hd.interlace
-                                         ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
-                                         : std::vector<Pass>{{0, 0, 1, 1}};
+    const std::vector<Pass> passes =
+        hd.interlace ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                     : std::vector<Pass>{{0, 0, 1, 1}};
     std::size_t expected = 0;
     for (const Pass& p : passes) {
         std::uint32_t pw = (hd.w - p.x0 + p.dx - 1) / p.dx, ph = (hd.h - p.y0 + p.dy - 1) / p.dy;

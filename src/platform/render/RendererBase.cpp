@@ -151,8 +151,12 @@ void RendererBase::replay(std::size_t from, std::size_t to, const Color* clear) 
                 if (clear && !touch(c.quad, *clear)) break;
                 drawNow(c.quad);
                 break;
-            case DrawCommand::Kind::PushClip: pushNow(c.clip); break;
-            case DrawCommand::Kind::PopClip: popNow(); break;
+            case DrawCommand::Kind::PushClip:
+                pushNow(c.clip);
+                break;
+            case DrawCommand::Kind::PopClip:
+                popNow();
+                break;
         }
     }
 }
@@ -164,7 +168,8 @@ bool RendererBase::touch(const Quad& quad, Color clear) {
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     // A pixel's worth of margin for soft rims and rounding to whole pixels.
-    ClipBox box{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1};
+    ClipBox box{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+                int(std::ceil(y1)) + 1};
     bool overTouched = std::any_of(touched_.begin(), touched_.end(),
                                    [&](const ClipBox& t) { return !t.intersect(box).empty(); });
     if (!overTouched && quad.texture.isNone() && quad.color.a >= 1 && quad.color == clear) return false;
@@ -172,7 +177,8 @@ bool RendererBase::touch(const Quad& quad, Color clear) {
         // Past this many, one box around them all (it only ever says "touched" too often).
         ClipBox all = touched_.front();
         for (const ClipBox& t : touched_)
-            all = {std::min(all.x0, t.x0), std::min(all.y0, t.y0), std::max(all.x1, t.x1), std::max(all.y1, t.y1)};
+            all = {std::min(all.x0, t.x0), std::min(all.y0, t.y0), std::max(all.x1, t.x1),
+                   std::max(all.y1, t.y1)};
         touched_.assign(1, all);
     }
     touched_.push_back(box);
@@ -256,7 +262,8 @@ void RendererBase::textureChanging(TextureId texture) {
 
 bool RendererBase::updateTexture(TextureId texture, int w, int h, const std::vector<std::uint8_t>& rgba) {
     const Slot* s = slot(texture);
-    if (!s || !s->owned || s->size.w != w || s->size.h != h || rgba.size() != std::size_t(w) * std::size_t(h) * 4)
+    if (!s || !s->owned || s->size.w != w || s->size.h != h ||
+        rgba.size() != std::size_t(w) * std::size_t(h) * 4)
         return false;
     textureChanging(texture);
     return replacePixels(s->texture, w, h, rgba.data());

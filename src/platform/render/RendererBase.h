@@ -117,11 +117,11 @@ class RendererBase : public Renderer {
     std::unique_ptr<FontCache> fontCache_;
     bool reportedClipUnderflow_ = false;
 
-    FrameRecord frame_;     // the frame being made
-    FrameRecord shown_;     // the last frame finished
+    FrameRecord frame_;        // the frame being made
+    FrameRecord shown_;        // the last frame finished
     FrameRecord boardRecord_;  // what the kept board was drawn from
     bool keepUnchanged_ = true;
-    bool recording_ = false;   // frame_ is not drawn yet
+    bool recording_ = false;  // frame_ is not drawn yet
     bool inFrame_ = false;
     bool shownIntact_ = false;  // the frame's pixels are still those shown_ drew
     bool frameIntact_ = true;   // nothing but frame_ drew into this frame

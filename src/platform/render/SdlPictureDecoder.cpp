@@ -61,9 +61,10 @@ std::optional<Picture> decodePng(std::string_view bytes, std::string& error, int
     picture.rgba.resize(std::size_t(picture.w) * std::size_t(picture.h) * 4);
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     for (int y = 0; y < picture.h; ++y)
-        std::memcpy(picture.rgba.data() + std::size_t(y) * std::size_t(picture.w) * 4,
-                    static_cast<const unsigned char*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
-                    std::size_t(picture.w) * 4);
+        std::memcpy(
+            picture.rgba.data() + std::size_t(y) * std::size_t(picture.w) * 4,
+            static_cast<const unsigned char*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+            std::size_t(picture.w) * 4);
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
     picture.serial = 1;
     return picture;

@@ -92,7 +92,7 @@ struct WebGlRenderer::Impl {
     std::vector<std::uint16_t> batchIndices;
     GLuint batchTexture = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes in the GL buffers
-    QuadMesh whole;  // one quad over the whole frame
+    QuadMesh whole;                                     // one quad over the whole frame
 
     ~Impl() {
         if (!context) return;

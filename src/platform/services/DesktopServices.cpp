@@ -14,8 +14,8 @@
 #include "platform/services/InstalledApps.h"
 #include "platform/services/MemoryClipboard.h"
 #include "platform/services/NativeServices.h"
-#include "platform/services/SimAdNetworks.h"
 #include "platform/services/SdlClipboard.h"
+#include "platform/services/SimAdNetworks.h"
 #include "platform/services/SqliteGamesService.h"
 
 namespace tr {

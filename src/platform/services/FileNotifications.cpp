@@ -28,8 +28,9 @@ constexpr float kGap = 16;
 constexpr float kIconSide = 112;
 
 OrderedJson toJson(const LocalNotification& n) {
-    return OrderedJson{{"id", n.id},       {"channel", n.channel}, {"title", n.title},
-                       {"text", n.text},   {"icon", n.icon},       {"due", FileNotifications::isoUtc(n.dueMillis)}};
+    return OrderedJson{{"id", n.id},       {"channel", n.channel},
+                       {"title", n.title}, {"text", n.text},
+                       {"icon", n.icon},   {"due", FileNotifications::isoUtc(n.dueMillis)}};
 }
 
 std::optional<LocalNotification> fromJson(const nlohmann::json& j) {
@@ -95,7 +96,8 @@ void FileNotifications::load() {
             std::erase_if(list_, [&](const LocalNotification& o) { return o.id == n->id; });
             list_.push_back(std::move(*n));
         } else {
-            Log::warning("reminders: an entry of " + file_.string() + " without an id or a due time is dropped");
+            Log::warning("reminders: an entry of " + file_.string() +
+                         " without an id or a due time is dropped");
         }
     }
     std::sort(list_.begin(), list_.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
@@ -203,7 +205,8 @@ std::string FileNotifications::isoUtc(std::int64_t unixMillis) {
 std::optional<std::int64_t> FileNotifications::parseIsoUtc(std::string_view text) {
     int y, mo, d, h, mi, s, used = 0;
     std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 || used != 19)
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 ||
+        used != 19)
         return std::nullopt;
     std::string_view rest = text.substr(19);
     int millis = 0;

@@ -6,11 +6,15 @@
 namespace tr {
 
 SimAdNetwork::SimAdNetwork(Engine& engine, std::string name, SimAdSettings settings)
-    : engine_(engine), name_(std::move(name)), settings_(settings), rng_(settings.seed),
+    : engine_(engine),
+      name_(std::move(name)),
+      settings_(settings),
+      rng_(settings.seed),
       worker_(engine.headless() ? SimAdWorker::Clock::Game : SimAdWorker::Clock::Real, engine.time().time()) {
     // At the start of each frame: what fell due runs before the frame's updates and main-thread queue.
     if (engine.headless())
-        clockHook_ = engine.addPhaseHook(Engine::Phase::Input, [this] { worker_.advanceTo(engine_.time().time()); });
+        clockHook_ =
+            engine.addPhaseHook(Engine::Phase::Input, [this] { worker_.advanceTo(engine_.time().time()); });
 }
 
 SimAdNetwork::~SimAdNetwork() {

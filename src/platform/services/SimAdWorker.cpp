@@ -61,7 +61,8 @@ struct SimAdWorker::Impl {
         while (!stopping) {
             if (!dueTask()) {
                 if (clock == Clock::Real && !tasks.empty()) {
-                    wake.wait_for(lock, std::chrono::duration<double>(tasks.begin()->first.first - steadySeconds()));
+                    wake.wait_for(
+                        lock, std::chrono::duration<double>(tasks.begin()->first.first - steadySeconds()));
                 } else {
                     idle.notify_all();
                     wake.wait(lock);
@@ -103,10 +104,16 @@ SimAdWorker::SimAdWorker(Clock clock, double start) : impl_(std::make_unique<Imp
 
 SimAdWorker::~SimAdWorker() = default;
 
-void SimAdWorker::post(double delaySeconds, Task task) { impl_->post(delaySeconds, std::move(task)); }
+void SimAdWorker::post(double delaySeconds, Task task) {
+    impl_->post(delaySeconds, std::move(task));
+}
 
-bool SimAdWorker::onWorkerThread() const { return std::this_thread::get_id() == impl_->thread.get_id(); }
+bool SimAdWorker::onWorkerThread() const {
+    return std::this_thread::get_id() == impl_->thread.get_id();
+}
 
-void SimAdWorker::advanceTo(double now) { impl_->advanceTo(now); }
+void SimAdWorker::advanceTo(double now) {
+    impl_->advanceTo(now);
+}
 
 }  // namespace tr

@@ -10,10 +10,16 @@ long& asked() {
 
 }  // namespace
 
-bool Vibration::supported() { return false; }
+bool Vibration::supported() {
+    return false;
+}
 
-void Vibration::pulse(int) { ++asked(); }
+void Vibration::pulse(int) {
+    ++asked();
+}
 
-long Vibration::pulsesAsked() { return asked(); }
+long Vibration::pulsesAsked() {
+    return asked();
+}
 
 }  // namespace tr

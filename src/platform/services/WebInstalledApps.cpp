@@ -9,12 +9,20 @@ InstalledApps::InstalledApps(std::filesystem::path dataDir, bool headless)
     static_cast<void>(headless_);  // the desktop's launch record has no counterpart here
 }
 
-std::vector<InstalledApps::App> InstalledApps::list() const { return {}; }
+std::vector<InstalledApps::App> InstalledApps::list() const {
+    return {};
+}
 
-bool InstalledApps::isInstalled(const std::string&) const { return false; }
+bool InstalledApps::isInstalled(const std::string&) const {
+    return false;
+}
 
-bool InstalledApps::launch(const std::string&) const { return false; }
+bool InstalledApps::launch(const std::string&) const {
+    return false;
+}
 
-std::optional<InstalledApps::App> InstalledApps::find(const std::string&) const { return std::nullopt; }
+std::optional<InstalledApps::App> InstalledApps::find(const std::string&) const {
+    return std::nullopt;
+}
 
 }  // namespace tr

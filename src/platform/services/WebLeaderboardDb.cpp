@@ -32,14 +32,15 @@ using Json = nlohmann::json;
 struct LeaderboardDb::Impl {
     std::string key;  // empty: kept in memory only
     std::optional<std::string> player;
-    std::map<std::string, std::map<std::string, Score>> scores;            // board -> player -> score
-    std::map<std::string, std::map<std::string, double>> achievements;     // player -> id -> progress
+    std::map<std::string, std::map<std::string, Score>> scores;         // board -> player -> score
+    std::map<std::string, std::map<std::string, double>> achievements;  // player -> id -> progress
 
     bool read(const std::string& text) {
         Json doc = Json::parse(text, nullptr, false);
         if (!doc.is_object()) return false;
         try {
-            if (doc.contains("player") && doc["player"].is_string()) player = doc["player"].get<std::string>();
+            if (doc.contains("player") && doc["player"].is_string())
+                player = doc["player"].get<std::string>();
             for (auto& s : doc.value("scores", Json::array()))
                 scores[s.at("board").get<std::string>()][s.at("player").get<std::string>()] =
                     Score{s.at("value").get<std::int64_t>(), s.at("achieved").get<std::int64_t>()};
@@ -59,8 +60,10 @@ struct LeaderboardDb::Impl {
         if (player) doc["player"] = *player;
         for (auto& [board, players] : scores)
             for (auto& [name, score] : players)
-                doc["scores"].push_back(
-                    {{"board", board}, {"player", name}, {"value", score.value}, {"achieved", score.achieved}});
+                doc["scores"].push_back({{"board", board},
+                                         {"player", name},
+                                         {"value", score.value},
+                                         {"achieved", score.achieved}});
         for (auto& [name, ids] : achievements)
             for (auto& [id, progress] : ids)
                 doc["achievements"].push_back({{"player", name}, {"id", id}, {"progress", progress}});
@@ -83,10 +86,12 @@ std::unique_ptr<LeaderboardDb::Impl> openEntry(const fs::path& folder) {
     if (!text || impl->read(*text)) return impl;
     std::string aside = impl->key + ".damaged-" + std::to_string(std::int64_t(emscripten_get_now()));
     if (WebStorage::set(aside, *text)) {
-        Log::error("games: " + impl->key + " cannot be read; kept aside as " + aside + ", starting a fresh one");
+        Log::error("games: " + impl->key + " cannot be read; kept aside as " + aside +
+                   ", starting a fresh one");
         WebStorage::remove(impl->key);
     } else {
-        Log::error("games: " + impl->key + " cannot be read and stays where it is; scores last for this visit");
+        Log::error("games: " + impl->key +
+                   " cannot be read and stays where it is; scores last for this visit");
         impl->key.clear();
     }
     return impl;
@@ -101,7 +106,9 @@ std::unique_ptr<LeaderboardDb> LeaderboardDb::open(const fs::path& folder) {
     return std::unique_ptr<LeaderboardDb>(new LeaderboardDb(openEntry(folder)));
 }
 
-bool LeaderboardDb::persistent() const { return !impl_->key.empty(); }
+bool LeaderboardDb::persistent() const {
+    return !impl_->key.empty();
+}
 
 std::optional<std::string> LeaderboardDb::signedInPlayer() {
     if (impl_->player && impl_->player->empty()) return std::nullopt;
@@ -129,7 +136,8 @@ bool LeaderboardDb::loadScores(const std::optional<std::string>& player, Leaderb
     if (board == impl_->scores.end()) return true;
     // Best first; an equal score reached earlier, then the name, decides, as on the desktop.
     std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> order;
-    for (auto& [name, score] : board->second) order.emplace_back(-score.value, score.achieved, name);
+    for (auto& [name, score] : board->second)
+        order.emplace_back(-score.value, score.achieved, name);
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto& [negative, achieved, name] = order[i];
@@ -155,7 +163,8 @@ std::optional<std::string> LeaderboardDb::latestBoard(const std::string& player,
         auto found = players.find(player);
         if (found == players.end()) continue;
         bool offered = std::find(boards.begin(), boards.end(), board) != boards.end();
-        if (offered && (!best || found->second.achieved > bestWhen)) best = board, bestWhen = found->second.achieved;
+        if (offered && (!best || found->second.achieved > bestWhen))
+            best = board, bestWhen = found->second.achieved;
     }
     return best;
 }
@@ -173,7 +182,8 @@ std::vector<AchievementProgress> LeaderboardDb::achievements(const std::string& 
     std::vector<AchievementProgress> out;
     auto found = impl_->achievements.find(player);
     if (found == impl_->achievements.end()) return out;
-    for (auto& [id, progress] : found->second) out.push_back({id, progress});
+    for (auto& [id, progress] : found->second)
+        out.push_back({id, progress});
     return out;
 }
 

@@ -155,7 +155,8 @@ void EventSystem::process(const Input& input) {
                 break;
         }
     }
-    for (const WheelInput& w : input.wheelEvents()) wheel(w);
+    for (const WheelInput& w : input.wheelEvents())
+        wheel(w);
 }
 
 void EventSystem::wheel(const WheelInput& in) {

@@ -24,11 +24,17 @@ void KeyTap::setKey(std::string key) {
     key_ = std::move(key);
 }
 
-KeyTap::~KeyTap() { std::erase(enabledTaps(), this); }
+KeyTap::~KeyTap() {
+    std::erase(enabledTaps(), this);
+}
 
-void KeyTap::onEnable() { enabledTaps().push_back(this); }
+void KeyTap::onEnable() {
+    enabledTaps().push_back(this);
+}
 
-void KeyTap::onDisable() { std::erase(enabledTaps(), this); }
+void KeyTap::onDisable() {
+    std::erase(enabledTaps(), this);
+}
 
 void KeyTap::touchForPressedKeys(Engine& engine, Input& input, EventSystem& events) {
     // While a field is being edited, keys are typing.
@@ -39,10 +45,12 @@ void KeyTap::touchForPressedKeys(Engine& engine, Input& input, EventSystem& even
             !input.keyPressed(tap->key_) || !tap->wantsTouch(events))
             continue;
         Vec2 centre = events.screenCentre(tap->gameObject());
-        if (tap->onlyWhenOnTop_ && events.handlerNodeAt(events.screenToWorld(centre)) != &tap->gameObject()) continue;
+        if (tap->onlyWhenOnTop_ && events.handlerNodeAt(events.screenToWorld(centre)) != &tap->gameObject())
+            continue;
         touches.push_back(centre);
     }
-    for (Vec2 at : touches) input.tapNow(at);
+    for (Vec2 at : touches)
+        input.tapNow(at);
 }
 
 }  // namespace tr

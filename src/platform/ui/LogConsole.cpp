@@ -12,18 +12,23 @@ void LogConsole::onCreate() {
     std::weak_ptr<Lines> weak = lines_;
     // A tester opens the view to read the log: it hears informational lines even while the
     // platform log is switched off.
-    sink_ = Log::addSink([weak](LogLevel level, const std::string& line) {
-        std::shared_ptr<Lines> lines = weak.lock();
-        if (!lines) return;
-        std::lock_guard guard(lines->lock);
-        const char* tag = level == LogLevel::Error ? "[E] " : level == LogLevel::Warning ? "[W] " : "";
-        lines->lines.push_back(tag + line);
-        while (lines->lines.size() > kMaxLines) lines->lines.pop_front();
-        lines->changed = true;
-    }, Log::SinkHears::Everything);
+    sink_ = Log::addSink(
+        [weak](LogLevel level, const std::string& line) {
+            std::shared_ptr<Lines> lines = weak.lock();
+            if (!lines) return;
+            std::lock_guard guard(lines->lock);
+            const char* tag = level == LogLevel::Error ? "[E] " : level == LogLevel::Warning ? "[W] " : "";
+            lines->lines.push_back(tag + line);
+            while (lines->lines.size() > kMaxLines)
+                lines->lines.pop_front();
+            lines->changed = true;
+        },
+        Log::SinkHears::Everything);
 }
 
-void LogConsole::onDestroy() { Log::removeSink(sink_); }
+void LogConsole::onDestroy() {
+    Log::removeSink(sink_);
+}
 
 size_t LogConsole::lineCount() const {
     std::lock_guard guard(lines_->lock);

@@ -17,7 +17,8 @@ bool PressGate::isOpen() const {
 bool PressGate::allowsPressOn(const GameObject& node) {
     for (const GameObject* o = &node; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* gate = dynamic_cast<const PressGate*>(c.get()); gate && gate->enabled() && !gate->isOpen())
+            if (auto* gate = dynamic_cast<const PressGate*>(c.get());
+                gate && gate->enabled() && !gate->isOpen())
                 return false;
     return true;
 }

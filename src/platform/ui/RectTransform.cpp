@@ -46,9 +46,13 @@ Vec2 RectTransform::parentRectMin() const {
     return {r.x, r.y};
 }
 
-Vec2 RectTransform::size() const { return parentSize() * (anchorMax_ - anchorMin_) + sizeDelta_; }
+Vec2 RectTransform::size() const {
+    return parentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
 
-void RectTransform::setSize(Vec2 size) { sizeDelta_ = size - parentSize() * (anchorMax_ - anchorMin_); }
+void RectTransform::setSize(Vec2 size) {
+    sizeDelta_ = size - parentSize() * (anchorMax_ - anchorMin_);
+}
 
 Rect RectTransform::localRect() const {
     Vec2 s = size();

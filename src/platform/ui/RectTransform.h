@@ -8,7 +8,7 @@
 namespace tr {
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -53,7 +53,7 @@ public:
     // The box around those corners (x, y of its bottom left corner; y up).
     Rect worldBounds() const;
 
-private:
+  private:
     Vec2 parentSize() const;
     Vec2 parentRectMin() const;
 

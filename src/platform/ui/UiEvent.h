@@ -11,7 +11,7 @@ namespace tr {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     // `label` names a template-bound handler ("PopupChoose.OnClickedApplyButton") for dumps.
@@ -25,12 +25,14 @@ public:
         compact();
     }
     void removeAllListeners() {
-        for (auto& e : *entries_) e.listener = nullptr;
+        for (auto& e : *entries_)
+            e.listener = nullptr;
         compact();
     }
     size_t listenerCount() const {
         size_t n = 0;
-        for (auto& e : *entries_) n += e.listener ? 1 : 0;
+        for (auto& e : *entries_)
+            n += e.listener ? 1 : 0;
         return n;
     }
 
@@ -54,7 +56,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Listener listener;

@@ -59,7 +59,9 @@ void UiSystem::layoutCanvases() {
         false);
 }
 
-uint64_t UiSystem::currentFrame() const { return engine_.time().frameCount(); }
+uint64_t UiSystem::currentFrame() const {
+    return engine_.time().frameCount();
+}
 
 void UiSystem::ensureDrawn() {
     if (!renderer_ || drawnFrame_ == currentFrame()) return;

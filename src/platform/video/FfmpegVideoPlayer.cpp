@@ -70,7 +70,8 @@ struct FfmpegVideoPlayer::Decoder {
         AVStream* s = format->streams[stream];
         codec.reset(avcodec_alloc_context3(decoder));
         if (!codec || !frame || !packet) return error = "out of memory", false;
-        if ((rc = avcodec_parameters_to_context(codec.get(), s->codecpar)) < 0) return error = avError(rc), false;
+        if ((rc = avcodec_parameters_to_context(codec.get(), s->codecpar)) < 0)
+            return error = avError(rc), false;
         codec->thread_count = 1;
         if ((rc = avcodec_open2(codec.get(), decoder, nullptr)) < 0) return error = avError(rc), false;
         if (codec->width <= 0 || codec->height <= 0) return error = "the video has no size", false;
@@ -213,9 +214,9 @@ void FfmpegVideoPlayer::run(bool loop) {
         ended_ = true;
         return;
     }
-    double offset = 0;     // the length of the loops already played
-    double last = -1;      // the newest frame's time in this loop
-    double start = -1;     // the first frame's time in the file
+    double offset = 0;  // the length of the loops already played
+    double last = -1;   // the newest frame's time in this loop
+    double start = -1;  // the first frame's time in the file
     for (;;) {
         double time = 0;
         std::shared_ptr<Picture> picture = decoder.next(time);

@@ -12,8 +12,10 @@ bool accepted(char c, CheatInputParaItem::Accepts accepts) {
     switch (accepts) {
         case CheatInputParaItem::Accepts::LettersAndDigits:
             return digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        case CheatInputParaItem::Accepts::Decimal: return digit || c == '.' || c == '-';
-        case CheatInputParaItem::Accepts::Integer: return digit || c == '-';
+        case CheatInputParaItem::Accepts::Decimal:
+            return digit || c == '.' || c == '-';
+        case CheatInputParaItem::Accepts::Integer:
+            return digit || c == '-';
     }
     return false;
 }
@@ -76,7 +78,8 @@ void CheatInputParaItem::Show(const CheatParameter* parameterInfo) {
             ddInput->gameObject().setActive(true);
             std::vector<std::string> options;
             if (enumType)
-                for (const auto& member : enumType->members) options.push_back(member.first);
+                for (const auto& member : enumType->members)
+                    options.push_back(member.first);
             ddInput->setOptions(options);
             ddInput->setValueWithoutNotify(0);
             const int* value = def ? std::get_if<int>(&*def) : nullptr;
@@ -90,7 +93,8 @@ void CheatInputParaItem::Show(const CheatParameter* parameterInfo) {
     accepts = info.type == CheatType::Float ? Accepts::Decimal
               : info.type == CheatType::Int ? Accepts::Integer
                                             : Accepts::LettersAndDigits;
-    if (ifPara && def && (info.type == CheatType::String || info.type == CheatType::Float || info.type == CheatType::Int))
+    if (ifPara && def &&
+        (info.type == CheatType::String || info.type == CheatType::Float || info.type == CheatType::Int))
         ifPara->setTextWithoutNotify(FormatCheatValue(*def));
 }
 
@@ -102,7 +106,8 @@ CheatValue CheatInputParaItem::GetParaValue() {
 }
 
 bool CheatInputParaItem::IsValid() const {
-    if (info.type == CheatType::Bool || info.type == CheatType::Enum || info.type == CheatType::String) return true;
+    if (info.type == CheatType::Bool || info.type == CheatType::Enum || info.type == CheatType::String)
+        return true;
     return ReadCheatValue(info, ifPara ? ifPara->text() : std::string(), false, 0).valid;
 }
 

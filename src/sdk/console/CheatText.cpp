@@ -32,7 +32,8 @@ std::optional<float> ParseCheatFloat(std::string_view text) {
     std::string t = STrim(text);
     if (t.empty()) return std::nullopt;
     for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
             return std::nullopt;
     std::istringstream in(t);
     in.imbue(std::locale::classic());
@@ -43,7 +44,8 @@ std::optional<float> ParseCheatFloat(std::string_view text) {
 }
 
 std::string FormatCheatNumber(float value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e9f) return std::to_string(static_cast<long long>(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e9f)
+        return std::to_string(static_cast<long long>(value));
     for (int precision = 1; precision <= 9; ++precision) {
         std::ostringstream out;
         out.imbue(std::locale::classic());
@@ -69,12 +71,18 @@ std::string FormatCheatValue(const CheatValue& value) {
 
 std::string FullTypeName(CheatType type) {
     switch (type) {
-        case CheatType::Void: return "System.Void";
-        case CheatType::Bool: return "System.Boolean";
-        case CheatType::Int: return "System.Int32";
-        case CheatType::Float: return "System.Single";
-        case CheatType::String: return "System.String";
-        case CheatType::Enum: return "System.Enum";
+        case CheatType::Void:
+            return "System.Void";
+        case CheatType::Bool:
+            return "System.Boolean";
+        case CheatType::Int:
+            return "System.Int32";
+        case CheatType::Float:
+            return "System.Single";
+        case CheatType::String:
+            return "System.String";
+        case CheatType::Enum:
+            return "System.Enum";
     }
     return "System.Object";
 }
@@ -115,8 +123,10 @@ CheatReading ReadCheatValue(const CheatParameter& parameter, const std::string& 
             if (!e || selectedOption < 0 || selectedOption >= int(e->members.size())) return {-1, false};
             return {e->members[size_t(selectedOption)].second, true};
         }
-        case CheatType::Bool: return {toggle, true};
-        case CheatType::String: return {fieldText, true};
+        case CheatType::Bool:
+            return {toggle, true};
+        case CheatType::String:
+            return {fieldText, true};
         case CheatType::Float: {
             std::optional<float> f = ParseCheatFloat(fieldText);
             return f ? CheatReading{*f, true} : CheatReading{-1.0f, false};

@@ -40,7 +40,8 @@ void CheatToolButton::onCreate() {
 
 float CheatToolButton::RootScale() const {
     const tr::GameObject* top = &gameObject();
-    while (top->parent()) top = top->parent();
+    while (top->parent())
+        top = top->parent();
     // The scaler's answer holds before the canvas is first laid out, when the button starts.
     if (const tr::CanvasScaler* scaler = top->getComponent<tr::CanvasScaler>())
         return scaler->scaleFor(engine().screenSize());
@@ -68,7 +69,9 @@ void CheatToolButton::SetScreenPosition(tr::Vec3 position) {
     gameObject().rect().setAnchoredPosition(position.xy() * (1.0f / RootScale()));
 }
 
-void CheatToolButton::onPointerDown(const tr::PointerEvent&) { pressDragged_ = false; }
+void CheatToolButton::onPointerDown(const tr::PointerEvent&) {
+    pressDragged_ = false;
+}
 
 void CheatToolButton::onPointerClick(const tr::PointerEvent&) {
     if (isPopupBeingDragged || pressDragged_) return;
@@ -84,7 +87,9 @@ void CheatToolButton::onBeginDrag(const tr::PointerEvent&) {
     moveToPosCoroutine.reset();
 }
 
-void CheatToolButton::onDrag(const tr::PointerEvent& e) { SetScreenPosition({e.position.x, e.position.y, 0}); }
+void CheatToolButton::onDrag(const tr::PointerEvent& e) {
+    SetScreenPosition({e.position.x, e.position.y, 0});
+}
 
 void CheatToolButton::onEndDrag(const tr::PointerEvent&) {
     Snap();

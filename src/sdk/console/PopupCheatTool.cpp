@@ -20,7 +20,8 @@ void setActive(tr::Handle<tr::GameObject>& node, bool on) {
 
 void hideChildren(tr::Handle<tr::GameObject>& container) {
     if (tr::GameObject* c = container.get())
-        for (tr::GameObject* child : c->children()) child->setActive(false);
+        for (tr::GameObject* child : c->children())
+            child->setActive(false);
 }
 
 // The label of an entry or slot: its first child's text.
@@ -77,7 +78,8 @@ void PopupCheatTool::OnInputFieldMethodValueChanged(const std::string&) {
 }
 
 void PopupCheatTool::FilterMethod(std::string_view textName) {
-    for (const CheatMethod* m : GetMethods(textName)) GetMethodItem(m->name);
+    for (const CheatMethod* m : GetMethods(textName))
+        GetMethodItem(m->name);
     LayOutMethods();
 }
 
@@ -135,7 +137,8 @@ void PopupCheatTool::LayOutMethods() {
         r.setAnchors({0, 1}, {0, 1});
         r.setPivot({0, 1});
         r.setSizeDelta({width - kGap, methodRowHeight - kGap});
-        r.setAnchoredPosition({float(i % columns) * width + kGap / 2, -float(i / columns) * methodRowHeight - kGap / 2});
+        r.setAnchoredPosition(
+            {float(i % columns) * width + kGap / 2, -float(i / columns) * methodRowHeight - kGap / 2});
         ++i;
     }
     // The list is as long as its rows; a new search starts from its top.
@@ -179,7 +182,8 @@ void PopupCheatTool::ShowDetail(const std::string& method) {
     if (lblDetail) lblDetail->setText(curMethod ? SignatureLine(*curMethod) : std::string());
     HideAllInputItem();
     if (curMethod)
-        for (const CheatParameter& p : curMethod->parameters) GetInputItem(p);
+        for (const CheatParameter& p : curMethod->parameters)
+            GetInputItem(p);
     LayOutInputs();
 }
 
@@ -276,10 +280,18 @@ void PopupCheatTool::OnClearButton() {
     setActive(pInputMethod, true);
 }
 
-void PopupCheatTool::OnQuitButton() { gameObject().setActive(false); }
+void PopupCheatTool::OnQuitButton() {
+    gameObject().setActive(false);
+}
 
-void PopupCheatTool::HideAllMethodItem() { hideChildren(pMethodContain); }
-void PopupCheatTool::HideAllInputItem() { hideChildren(pInputContain); }
-void PopupCheatTool::HideAllRecentItem() { hideChildren(pRecentContain); }
+void PopupCheatTool::HideAllMethodItem() {
+    hideChildren(pMethodContain);
+}
+void PopupCheatTool::HideAllInputItem() {
+    hideChildren(pInputContain);
+}
+void PopupCheatTool::HideAllRecentItem() {
+    hideChildren(pRecentContain);
+}
 
 }  // namespace InHouseSDK

@@ -24,9 +24,15 @@ const V& arg(const std::vector<CheatValue>& values, size_t i) {
     if (!v) throw std::invalid_argument("parameter " + std::to_string(i + 1) + " has the wrong type");
     return *v;
 }
-const std::string& text(const std::vector<CheatValue>& v, size_t i) { return arg<std::string>(v, i); }
-int whole(const std::vector<CheatValue>& v, size_t i) { return arg<int>(v, i); }
-float real(const std::vector<CheatValue>& v, size_t i) { return arg<float>(v, i); }
+const std::string& text(const std::vector<CheatValue>& v, size_t i) {
+    return arg<std::string>(v, i);
+}
+int whole(const std::vector<CheatValue>& v, size_t i) {
+    return arg<int>(v, i);
+}
+float real(const std::vector<CheatValue>& v, size_t i) {
+    return arg<float>(v, i);
+}
 
 CheatMethod command(std::string name, void (SCheatTool::*run)()) {
     return {std::move(name), CheatType::Void, {}, [run](SCheatTool& t, const std::vector<CheatValue>&) {
@@ -39,7 +45,8 @@ CheatMethod textCommand(std::string name, std::string (SCheatTool::*run)()) {
                 return CheatValue{(t.*run)()};
             }};
 }
-CheatParameter param(std::string name, CheatType type, std::optional<CheatValue> defaultValue = std::nullopt) {
+CheatParameter param(std::string name, CheatType type,
+                     std::optional<CheatValue> defaultValue = std::nullopt) {
     return {std::move(name), type, std::move(defaultValue), nullptr};
 }
 
@@ -52,7 +59,9 @@ std::vector<CheatMethod> registerCommands() {
     all.push_back(command("HideDebugButton", &T::HideDebugButton));
     all.push_back(textCommand("ShowCurrentFrameRate", &T::ShowCurrentFrameRate));
     all.push_back(textCommand("ShowLanguageSystem", &T::ShowLanguageSystem));
-    all.push_back({"SettingFps", CheatType::Void, {param("fps", I), param("vSyncCount", I)},
+    all.push_back({"SettingFps",
+                   CheatType::Void,
+                   {param("fps", I), param("vSyncCount", I)},
                    [](T& t, const std::vector<CheatValue>& v) {
                        t.SettingFps(whole(v, 0), whole(v, 1));
                        return CheatValue{};
@@ -67,7 +76,9 @@ std::vector<CheatMethod> registerCommands() {
     all.push_back(command("ShowForceUpdate", &T::ShowForceUpdate));
     all.push_back(command("ShowInfo", &T::ShowInfo));
     all.push_back(command("RateInApp", &T::RateInApp));
-    all.push_back({"SetNotify", CheatType::Void, {param("title", S), param("content", S), param("min", I)},
+    all.push_back({"SetNotify",
+                   CheatType::Void,
+                   {param("title", S), param("content", S), param("min", I)},
                    [](T& t, const std::vector<CheatValue>& v) {
                        t.SetNotify(text(v, 0), text(v, 1), whole(v, 2));
                        return CheatValue{};
@@ -84,15 +95,21 @@ std::vector<CheatMethod> registerCommands() {
                        t.ExampleMethodA(text(v, 0), whole(v, 1), real(v, 2), text(v, 3));
                        return CheatValue{};
                    }});
-    all.push_back({"ExampleMethodB", CheatType::Bool, {param("para1", S), param("para2", I), param("para3", F)},
+    all.push_back({"ExampleMethodB",
+                   CheatType::Bool,
+                   {param("para1", S), param("para2", I), param("para3", F)},
                    [](T& t, const std::vector<CheatValue>& v) {
                        return CheatValue{t.ExampleMethodB(text(v, 0), whole(v, 1), real(v, 2))};
                    }});
-    all.push_back({"ExampleMethodC", CheatType::Bool, {param("para1", S), param("para2", I), param("para3", F)},
+    all.push_back({"ExampleMethodC",
+                   CheatType::Bool,
+                   {param("para1", S), param("para2", I), param("para3", F)},
                    [](T& t, const std::vector<CheatValue>& v) {
                        return CheatValue{t.ExampleMethodC(text(v, 0), whole(v, 1), real(v, 2))};
                    }});
-    all.push_back({"ExampleMethodD", CheatType::Bool, {param("para1", S), param("para3", F), param("para2", I, 1)},
+    all.push_back({"ExampleMethodD",
+                   CheatType::Bool,
+                   {param("para1", S), param("para3", F), param("para2", I, 1)},
                    [](T& t, const std::vector<CheatValue>& v) {
                        return CheatValue{t.ExampleMethodD(text(v, 0), real(v, 1), whole(v, 2))};
                    }});
@@ -107,7 +124,8 @@ SManager& sdk() {
 }
 
 std::string exampleLine(const char* name, const std::string& para1, int para2, float para3) {
-    return std::string(name) + " " + para1 + " + para2:  " + std::to_string(para2) + " : " + FormatCheatNumber(para3);
+    return std::string(name) + " " + para1 + " + para2:  " + std::to_string(para2) + " : " +
+           FormatCheatNumber(para3);
 }
 
 }  // namespace
@@ -161,7 +179,9 @@ void SCheatTool::ShowCheatButton() {
     if (tr::GameObject* button = BtnCheat.get()) button->setActive(true);
 }
 
-void SCheatTool::HideCheatButton() { gameObject().setActive(false); }
+void SCheatTool::HideCheatButton() {
+    gameObject().setActive(false);
+}
 
 void SCheatTool::ShowOverlay(tr::Handle<tr::GameObject>& slot, const std::string& path, const char* name) {
     if (!slot) {
@@ -177,11 +197,15 @@ void SCheatTool::ShowOverlay(tr::Handle<tr::GameObject>& slot, const std::string
     slot->setActive(true);
 }
 
-void SCheatTool::ShowDebugButton() { ShowOverlay(BtnLogger, logConsoleTemplate, LOGGER_NAME); }
+void SCheatTool::ShowDebugButton() {
+    ShowOverlay(BtnLogger, logConsoleTemplate, LOGGER_NAME);
+}
 void SCheatTool::HideDebugButton() {
     if (tr::GameObject* overlay = BtnLogger.get()) overlay->setActive(false);
 }
-void SCheatTool::ShowFpsDisplay() { ShowOverlay(gFpsDisplay, fpsDisplayTemplate, FPS_DISPLAY_NAME); }
+void SCheatTool::ShowFpsDisplay() {
+    ShowOverlay(gFpsDisplay, fpsDisplayTemplate, FPS_DISPLAY_NAME);
+}
 void SCheatTool::HideFpsDisplay() {
     if (tr::GameObject* overlay = gFpsDisplay.get()) overlay->setActive(false);
 }
@@ -201,15 +225,31 @@ void SCheatTool::SettingFps(int fps, int vSyncCount) {
     engine().setVSyncCount(vSyncCount);
     engine().setTargetFrameRate(fps);
 }
-void SCheatTool::ChangeFps30() { SettingFps(30, 0); }
-void SCheatTool::ChangeFps60() { SettingFps(60, 0); }
+void SCheatTool::ChangeFps30() {
+    SettingFps(30, 0);
+}
+void SCheatTool::ChangeFps60() {
+    SettingFps(60, 0);
+}
 
-void SCheatTool::ShowMessage() { sdk().ShowMessage("This is message !!", 3.0f, 20.0f); }
-void SCheatTool::ShowSuggest() { sdk().ShowSuggestPopup(); }
-void SCheatTool::ShowRate() { sdk().ShowRatePopup(); }
-void SCheatTool::ShowForceUpdate() { sdk().ShowForceUpdate(); }
-void SCheatTool::ShowInfo() { sdk().ShowInfoPopup(); }
-void SCheatTool::RateInApp() { sdk().RateUs(true); }
+void SCheatTool::ShowMessage() {
+    sdk().ShowMessage("This is message !!", 3.0f, 20.0f);
+}
+void SCheatTool::ShowSuggest() {
+    sdk().ShowSuggestPopup();
+}
+void SCheatTool::ShowRate() {
+    sdk().ShowRatePopup();
+}
+void SCheatTool::ShowForceUpdate() {
+    sdk().ShowForceUpdate();
+}
+void SCheatTool::ShowInfo() {
+    sdk().ShowInfoPopup();
+}
+void SCheatTool::RateInApp() {
+    sdk().RateUs(true);
+}
 
 void SCheatTool::SetNotify(const std::string& title, const std::string& content, int min) {
     SPushNotification* noti = sdk().Noti();

@@ -23,9 +23,9 @@ class SCheatTool : public SSingleton<SCheatTool> {
     tr::Handle<tr::GameObject> BtnLogger;
     tr::Handle<tr::GameObject> gFpsDisplay;
     // The console's own operations that are never offered as commands.
-    std::vector<std::string> excludeMethods{"GetMethods",        "OnInited",          "onUpdate",
-                                            "onDraw",            "CreateCheatButton", "CreateDebugButton",
-                                            "ShowCheatButton",   "onCreate",          "onDestroy"};
+    std::vector<std::string> excludeMethods{"GetMethods",      "OnInited",          "onUpdate",
+                                            "onDraw",          "CreateCheatButton", "CreateDebugButton",
+                                            "ShowCheatButton", "onCreate",          "onDestroy"};
     // Settings: the overlays' templates.
     std::string logConsoleTemplate = "Prefabs/LogConsole";
     std::string fpsDisplayTemplate = "Prefabs/FpsDisplay";

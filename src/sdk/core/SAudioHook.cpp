@@ -24,9 +24,15 @@ void play(const std::function<void()>& hook, const char* what) {
 
 }  // namespace
 
-void SAudioHook::PlayButton() { play(ButtonSound, "button"); }
-void SAudioHook::PlayUnboxReward() { play(UnboxRewardSound, "unbox reward"); }
-void SAudioHook::PlayGetReward() { play(GetRewardSound, "get reward"); }
+void SAudioHook::PlayButton() {
+    play(ButtonSound, "button");
+}
+void SAudioHook::PlayUnboxReward() {
+    play(UnboxRewardSound, "unbox reward");
+}
+void SAudioHook::PlayGetReward() {
+    play(GetRewardSound, "get reward");
+}
 
 float SAudioHook::SoundVolume() {
     if (!EffectsVolume) return 0;

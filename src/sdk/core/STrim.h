@@ -24,7 +24,8 @@ inline std::string STrimLines(std::string_view text) {
         size_t end = text.find('\n', start);
         std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
         size_t first = line.find_first_not_of(blanks);
-        if (first != std::string_view::npos) out += line.substr(first, line.find_last_not_of(blanks) - first + 1);
+        if (first != std::string_view::npos)
+            out += line.substr(first, line.find_last_not_of(blanks) - first + 1);
         if (end == std::string_view::npos) return out;
         out += '\n';
         start = end + 1;

@@ -26,7 +26,9 @@ constexpr double kWobbleOut = 1.0, kWobbleAcross = 2.0, kWobbleBack = 1.0, kWobb
 constexpr float kToastSeconds = 2.0f;
 constexpr float kToastRise = 300.0f;
 
-std::string idText(const tr::Object& target) { return std::to_string(target.instanceId()); }
+std::string idText(const tr::Object& target) {
+    return std::to_string(target.instanceId());
+}
 
 }  // namespace
 
@@ -76,13 +78,17 @@ void DailyReward::onCreate() {
     if (tr::Text* label = lblVideo.get()) posText_Video = label->rect().localPosition();
     tr::Handle<DailyReward> self(this);
     if (tr::Button* daily = btnDaily.get())
-        daily->onClick().addListener([self] {
-            if (DailyReward* popup = self.get()) popup->OnButtonReward();
-        }, "DailyReward.OnButtonReward");
+        daily->onClick().addListener(
+            [self] {
+                if (DailyReward* popup = self.get()) popup->OnButtonReward();
+            },
+            "DailyReward.OnButtonReward");
     if (tr::Button* video = btnVideo.get()) {
-        video->onClick().addListener([self] {
-            if (DailyReward* popup = self.get()) popup->OnButtonVideo();
-        }, "DailyReward.OnButtonVideo");
+        video->onClick().addListener(
+            [self] {
+                if (DailyReward* popup = self.get()) popup->OnButtonVideo();
+            },
+            "DailyReward.OnButtonVideo");
         video->gameObject().setActive(false);
     }
     if (tr::GameObject* panel = pReward.get()) panel->setActive(false);
@@ -106,7 +112,9 @@ void DailyReward::onDisable() {
                                              Handler(this, &DailyReward::OnListen_RewardedVideo));
 }
 
-void DailyReward::Init() { gameObject().setAsLastSibling(); }
+void DailyReward::Init() {
+    gameObject().setAsLastSibling();
+}
 
 void DailyReward::Show(const std::any& data) {
     SDKBasePopup::Show(data);
@@ -125,7 +133,9 @@ void DailyReward::Hide() {
     KillWobble();
 }
 
-DateTime DailyReward::Now() const { return StoredDate::FromUnixMillis(engine().time().wallMillis()); }
+DateTime DailyReward::Now() const {
+    return StoredDate::FromUnixMillis(engine().time().wallMillis());
+}
 
 Ticks DailyReward::Interval() const {
     using namespace std::chrono;
@@ -149,7 +159,9 @@ void DailyReward::StoreNextRewardTime(DateTime time) {
     prefs.save();
 }
 
-void DailyReward::ResetNextRewardTime() { StoreNextRewardTime(Now() + Interval()); }
+void DailyReward::ResetNextRewardTime() {
+    StoreNextRewardTime(Now() + Interval());
+}
 
 int DailyReward::GetRandomReward() {
     if (maxRewardValue < minRewardValue) return minRewardValue;
@@ -288,7 +300,8 @@ void DailyReward::Reveal(int amount, bool showAds) {
     tr::GameObject* panel = pReward.get();
     if (!panel) return;
     panel->setActive(true);
-    if (GetRewardPopup* reveal = panel->getComponent<GetRewardPopup>()) reveal->Show(amount, BoxPicture(), showAds);
+    if (GetRewardPopup* reveal = panel->getComponent<GetRewardPopup>())
+        reveal->Show(amount, BoxPicture(), showAds);
 }
 
 std::string DailyReward::BoxPicture() const {

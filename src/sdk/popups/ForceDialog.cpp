@@ -22,7 +22,8 @@ void ForceDialog::onCreate() {
             "ForceDialog.OnDownloadButton");
     }
     // The designer's text too: a blank at a line's end would push the centred line aside.
-    if (tr::Text* label = lblContent.get()) label->setText(STrimLines(SPopupEvents::IsEN() ? kTextEN : label->text()));
+    if (tr::Text* label = lblContent.get())
+        label->setText(STrimLines(SPopupEvents::IsEN() ? kTextEN : label->text()));
 }
 
 void ForceDialog::Show(const std::any& value) {

@@ -33,9 +33,11 @@ void GetRewardPopup::onCreate() {
     gameObject().setName(SConstant::NAME_SDK_REWARD_POPUP);
     if (tr::Button* claim = btnClaim.get()) {
         claim->gameObject().setActive(false);
-        claim->onClick().addListener([self = tr::Handle<GetRewardPopup>(this)] {
-            if (GetRewardPopup* popup = self.get()) popup->OnButtonClaim();
-        }, "GetRewardPopup.OnButtonClaim");
+        claim->onClick().addListener(
+            [self = tr::Handle<GetRewardPopup>(this)] {
+                if (GetRewardPopup* popup = self.get()) popup->OnButtonClaim();
+            },
+            "GetRewardPopup.OnButtonClaim");
     }
 }
 
@@ -193,7 +195,9 @@ void GetRewardPopup::onDisable() {
     stopRoutine();
 }
 
-void GetRewardPopup::onDestroy() { stopRoutine(); }
+void GetRewardPopup::onDestroy() {
+    stopRoutine();
+}
 
 void GetRewardPopup::stopRoutine() {
     step_ = Step::None;
@@ -206,7 +210,9 @@ void GetRewardPopup::stopRoutine() {
     }
 }
 
-std::string GetRewardPopup::tag(const tr::GameObject& node) const { return std::to_string(node.instanceId()); }
+std::string GetRewardPopup::tag(const tr::GameObject& node) const {
+    return std::to_string(node.instanceId());
+}
 
 void GetRewardPopup::playRewardTrigger() {
     tr::GameObject* display = reward.get();

@@ -11,7 +11,8 @@ namespace InHouseSDK {
 void RatePopUp::onCreate() {
     gameObject().setName(SConstant::NAME_SDK_RATE_POPUP);
     // The designer's text too: a blank at a line's end would push the centred line aside.
-    if (tr::Text* label = lblRate.get()) label->setText(STrimLines(SPopupEvents::IsEN() ? kTextEN : label->text()));
+    if (tr::Text* label = lblRate.get())
+        label->setText(STrimLines(SPopupEvents::IsEN() ? kTextEN : label->text()));
 }
 
 void RatePopUp::Show(const std::any& data) {

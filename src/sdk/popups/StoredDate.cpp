@@ -12,7 +12,9 @@ constexpr std::uint64_t kUtcBit = 1ull << 62;
 constexpr std::uint64_t kTickBits = kUtcBit - 1;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 
-DateTime fromTicks(std::int64_t ticks) { return DateTime(Ticks(ticks - StoredDate::kUnixEpochTicks)); }
+DateTime fromTicks(std::int64_t ticks) {
+    return DateTime(Ticks(ticks - StoredDate::kUnixEpochTicks));
+}
 
 // Wall time of the device's zone, read as the UTC moment it names there.
 std::optional<DateTime> fromLocalTicks(std::int64_t ticks) {

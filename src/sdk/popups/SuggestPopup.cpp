@@ -94,9 +94,12 @@ void SuggestPopup::Show(const std::any& data) {
     if (tr::Text* name = lblNameGame.get()) name->setText(item->GameName);
     SPopupEvents::Record("s_suggest_show_" + item->GameID);
     std::string type = lower(item->Type);
-    if (type == "video") ShowVideo(*app);
-    else if (type == "image") ShowImage(*app);
-    else ClearShow();  // other kinds show the texts only
+    if (type == "video")
+        ShowVideo(*app);
+    else if (type == "image")
+        ShowImage(*app);
+    else
+        ClearShow();  // other kinds show the texts only
 }
 
 void SuggestPopup::Hide() {

@@ -260,7 +260,8 @@ void SNativeMobile::ShareWithTexture(const std::vector<std::uint8_t>* rgba, int 
         return;
     std::optional<std::filesystem::path> target =
         tr::safeJoin(engine().paths().cacheDir(), NAME_SHARE_TMP_PNG);
-    if (!target || !tr::savePng(tr::ScreenCapture::encoder(engine()), target->string(), width, height, *rgba)) {
+    if (!target ||
+        !tr::savePng(tr::ScreenCapture::encoder(engine()), target->string(), width, height, *rgba)) {
         tr::Log::error("SNativeMobile.ShareWithTexture: cannot write the picture to share");
         return;
     }

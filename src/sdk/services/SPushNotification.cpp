@@ -57,8 +57,9 @@ void SPushNotification::ScheduleNotification() {
 }
 
 void SPushNotification::SendNotification(int index, const std::string& title, const std::string& text,
-                                         std::chrono::milliseconds timeDelayFromNow, const std::string& smallIcon,
-                                         const std::string&, const std::string&) {
+                                         std::chrono::milliseconds timeDelayFromNow,
+                                         const std::string& smallIcon, const std::string&,
+                                         const std::string&) {
     tr::LocalNotifications* service = tr::LocalNotifications::current();
     if (!service) return;
     tr::LocalNotification n;
@@ -69,7 +70,8 @@ void SPushNotification::SendNotification(int index, const std::string& title, co
     n.icon = smallIcon;
     n.dueMillis = engine().time().wallMillis() + timeDelayFromNow.count();
     if (!service->schedule(n))
-        SLogger::Log(Channel::InHouseSDK, "SPushNotification: reminder " + std::to_string(index) + " was not handed over");
+        SLogger::Log(Channel::InHouseSDK,
+                     "SPushNotification: reminder " + std::to_string(index) + " was not handed over");
 }
 
 void SPushNotification::CleanNotify() {

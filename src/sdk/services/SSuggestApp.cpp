@@ -63,8 +63,12 @@ std::string checkMedia(SSuggestApp::Media kind, const std::string& body) {
     return {};
 }
 
-std::string checkImage(const std::string& body) { return checkMedia(SSuggestApp::Media::Image, body); }
-std::string checkVideo(const std::string& body) { return checkMedia(SSuggestApp::Media::Video, body); }
+std::string checkImage(const std::string& body) {
+    return checkMedia(SSuggestApp::Media::Image, body);
+}
+std::string checkVideo(const std::string& body) {
+    return checkMedia(SSuggestApp::Media::Video, body);
+}
 
 }  // namespace
 
@@ -156,24 +160,25 @@ void SSuggestApp::download(const std::string& path, const std::string& url,
     if (address.empty() || path.empty()) return;
     if (!inFlight_.insert(path).second) return;  // one download per file at a time
     tr::Handle<SSuggestApp> self = this;
-    engine().http().get(address, downloadTimeoutSeconds, [self, path, address, check](const tr::HttpResponse& r) {
-        SSuggestApp* me = self.get();
-        if (!me) return;
-        if (!r.ok) {
-            // Nothing is written: the next start tries again.
-            note("download of " + address + " failed: " +
-                 (r.status ? "status " + std::to_string(r.status) : r.error));
-            me->inFlight_.erase(path);
-            return;
-        }
-        std::string why = check(r.body);
-        if (!why.empty()) {
-            warn("download of " + address + " is not kept: " + why);
-            me->inFlight_.erase(path);
-            return;
-        }
-        me->keep(path, r.body);
-    });
+    engine().http().get(
+        address, downloadTimeoutSeconds, [self, path, address, check](const tr::HttpResponse& r) {
+            SSuggestApp* me = self.get();
+            if (!me) return;
+            if (!r.ok) {
+                // Nothing is written: the next start tries again.
+                note("download of " + address +
+                     " failed: " + (r.status ? "status " + std::to_string(r.status) : r.error));
+                me->inFlight_.erase(path);
+                return;
+            }
+            std::string why = check(r.body);
+            if (!why.empty()) {
+                warn("download of " + address + " is not kept: " + why);
+                me->inFlight_.erase(path);
+                return;
+            }
+            me->keep(path, r.body);
+        });
 }
 
 void SSuggestApp::keep(const std::string& path, std::string body) {
@@ -237,9 +242,12 @@ bool SSuggestApp::IsReadyByRes(const SuggestItemModel& item) const {
     if (!STrim(item.LocalPath).empty()) return true;
     std::string type = lower(item.Type);
     std::string path;
-    if (type == "image") path = GetRemoteImagePath(item.GameID);
-    else if (type == "video") path = GetRemoteVideoPath(item.GameID);
-    else if (type == "gif") path = GetRemoteGifPath(item.GameID);
+    if (type == "image")
+        path = GetRemoteImagePath(item.GameID);
+    else if (type == "video")
+        path = GetRemoteVideoPath(item.GameID);
+    else if (type == "gif")
+        path = GetRemoteGifPath(item.GameID);
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
@@ -273,16 +281,18 @@ std::string SSuggestApp::GetRemoteGifPath(const std::string& id) const {
 
 bool SSuggestApp::IsSafeGameID(std::string_view id) {
     if (id.empty() || id.size() > kMaxGameIdLength || id == "." || id == "..") return false;
-    return std::all_of(id.begin(), id.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '.' || c == '-';
-    });
+    return std::all_of(id.begin(), id.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == '-'; });
 }
 
 bool SSuggestApp::HasSignature(Media kind, std::string_view bytes) {
     switch (kind) {
-        case Media::Image: return bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
-        case Media::Gif: return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
-        case Media::Video: return bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp";
+        case Media::Image:
+            return bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
+        case Media::Gif:
+            return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
+        case Media::Video:
+            return bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp";
     }
     return false;
 }

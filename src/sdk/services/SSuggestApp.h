@@ -54,7 +54,7 @@ class SSuggestApp : public tr::Component {
 
     std::optional<SuggestItemModel> GetReadySuggest() const;
     static const SuggestItemModel* GetSuggestById(const std::vector<SuggestItemModel>& list,
-                                                 const std::string& id);
+                                                  const std::string& id);
     bool IsReadyByRes(const SuggestItemModel& item) const;
 
     // DATA/data/image/<id>.png and so on; empty for an id that cannot be a file name.

@@ -13,8 +13,8 @@ using InHouseSDK::StackAxis;
 using InHouseSDK::StackLayout;
 
 struct Child {
-    float size;    // along the axis
-    float pivot;   // along the axis (0 left or bottom, 1 right or top)
+    float size;   // along the axis
+    float pivot;  // along the axis (0 left or bottom, 1 right or top)
     float scale = 1;
     bool shown = true;
 };
@@ -63,20 +63,40 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, Stack,
     ::testing::Values(
         StackCase{"one badge sits on the centre", StackAxis::Horizontal, 20, {{170, 0.5f}}, {0}},
-        StackCase{"two badges left to right", StackAxis::Horizontal, 20, {{170, 0.5f}, {170, 0.5f}}, {-95, 95}},
+        StackCase{
+            "two badges left to right", StackAxis::Horizontal, 20, {{170, 0.5f}, {170, 0.5f}}, {-95, 95}},
         StackCase{"three badges, the middle on the centre",
-                  StackAxis::Horizontal, 20, {{170, 0.5f}, {170, 0.5f}, {170, 0.5f}}, {-190, 0, 190}},
+                  StackAxis::Horizontal,
+                  20,
+                  {{170, 0.5f}, {170, 0.5f}, {170, 0.5f}},
+                  {-190, 0, 190}},
         StackCase{"a hidden badge takes no room",
-                  StackAxis::Horizontal, 20, {{170, 0.5f}, {170, 0.5f, 1, false}, {170, 0.5f}}, {-95, 99, 95}},
+                  StackAxis::Horizontal,
+                  20,
+                  {{170, 0.5f}, {170, 0.5f, 1, false}, {170, 0.5f}},
+                  {-95, 99, 95}},
         StackCase{"a left pivot puts the position on the left edge",
-                  StackAxis::Horizontal, 10, {{100, 0}, {100, 1}}, {-105, 105}},
-        StackCase{"scale counts in the size", StackAxis::Horizontal, 0, {{100, 0.5f, 2}, {100, 0.5f}}, {-50, 100}},
-        StackCase{"four rows top down", StackAxis::Vertical, 18,
-                  {{130, 0.5f}, {130, 0.5f}, {130, 0.5f}, {130, 0.5f}}, {222, 74, -74, -222}},
-        StackCase{"two rows of four shown", StackAxis::Vertical, 18,
-                  {{130, 0.5f}, {130, 0.5f}, {130, 0.5f, 1, false}, {130, 0.5f, 1, false}}, {74, -74, 99, 99}},
+                  StackAxis::Horizontal,
+                  10,
+                  {{100, 0}, {100, 1}},
+                  {-105, 105}},
+        StackCase{
+            "scale counts in the size", StackAxis::Horizontal, 0, {{100, 0.5f, 2}, {100, 0.5f}}, {-50, 100}},
+        StackCase{"four rows top down",
+                  StackAxis::Vertical,
+                  18,
+                  {{130, 0.5f}, {130, 0.5f}, {130, 0.5f}, {130, 0.5f}},
+                  {222, 74, -74, -222}},
+        StackCase{"two rows of four shown",
+                  StackAxis::Vertical,
+                  18,
+                  {{130, 0.5f}, {130, 0.5f}, {130, 0.5f, 1, false}, {130, 0.5f, 1, false}},
+                  {74, -74, 99, 99}},
         StackCase{"a top pivot puts the position on the top edge",
-                  StackAxis::Vertical, 10, {{100, 1}, {100, 0}}, {105, -105}},
+                  StackAxis::Vertical,
+                  10,
+                  {{100, 1}, {100, 0}},
+                  {105, -105}},
         StackCase{"nothing shown moves nothing", StackAxis::Vertical, 18, {{130, 0.5f, 1, false}}, {99}}));
 
 }  // namespace

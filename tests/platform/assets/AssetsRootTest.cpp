@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SdlRenderer.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {

@@ -12,7 +12,7 @@ namespace tr {
 namespace {
 
 class Label : public Component {
-public:
+  public:
     std::string text;
     Color color;
     float size = 10;
@@ -22,7 +22,7 @@ public:
 };
 
 class Zone : public Component {
-public:
+  public:
     Label* tmpName = nullptr;
     Handle<Label> tmpCounter;
     std::vector<GameObject*> others;
@@ -37,12 +37,12 @@ public:
             .event("onChanged", &Zone::onChanged);
     }
 
-protected:
+  protected:
     void onCreate() override { seenAtCreate = tmpName ? tmpName->text : "unset"; }
 };
 
 class Board : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void OnClickedItem(Zone* z) { calls.push_back("item:" + z->gameObject().name()); }
     void OnCount(int n) { calls.push_back("count:" + std::to_string(n)); }
@@ -61,7 +61,7 @@ public:
 };
 
 class TemplateFixture : public ::testing::Test {
-protected:
+  protected:
     TemplateFixture() {
         std::filesystem::create_directories(dir / "Prefabs");
         engine.components().add<Label>("Label");
@@ -171,13 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"'R'", "Board.Missing", nullptr}},
         BadTemplate{R"({"name":"R","components":[{"type":"Zone","tmpName":"Ghost"}]})",
                     {"'R'", "tmpName", "Ghost"}},
-        BadTemplate{R"({"name":"R","components":[{"type":"Board"},{"type":"Zone","onDown":{"handler":"Board.OnCount","arg":"x"}}]})",
-                    {"'R'", "Board.OnCount", nullptr}},
-        BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Missing"}]})", {"Prefabs/Missing", nullptr, nullptr}},
+        BadTemplate{
+            R"({"name":"R","components":[{"type":"Board"},{"type":"Zone","onDown":{"handler":"Board.OnCount","arg":"x"}}]})",
+            {"'R'", "Board.OnCount", nullptr}},
+        BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Missing"}]})",
+                    {"Prefabs/Missing", nullptr, nullptr}},
         BadTemplate{R"({"name":"R", "children": [ )", {"Prefabs/Bad", "JSON", nullptr}},
-        BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Bad"}]})", {"nested too deep", nullptr, nullptr}},
+        BadTemplate{R"({"name":"R","children":[{"template":"Prefabs/Bad"}]})",
+                    {"nested too deep", nullptr, nullptr}},
         BadTemplate{R"({"name":"R","rect":{"anchor":[0,0]}})", {"'R'", "anchor", nullptr}},
-        BadTemplate{R"({"name":"R","children":[{"name":{"not":"text"}}]})", {"Prefabs/Bad", "'name'", nullptr}}));
+        BadTemplate{R"({"name":"R","children":[{"name":{"not":"text"}}]})",
+                    {"Prefabs/Bad", "'name'", nullptr}}));
 
 TEST_F(TemplateFixture, PathsThatLeaveTheAssetsFolderAreRefused) {
     EXPECT_FALSE(templates.instantiate("../etc/passwd"));

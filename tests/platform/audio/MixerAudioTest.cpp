@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/engine/Log.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {

@@ -23,11 +23,13 @@ TEST(FrameLoop, RunsDelayedActionsBeforeTweensAndTheQueueAfterThem) {
 
 TEST(FrameLoop, ASequenceStartedInAFrameCompletesExactlyItsLengthLater) {
     Engine engine;
-    for (int i = 0; i < 7; ++i) engine.step();
+    for (int i = 0; i < 7; ++i)
+        engine.step();
     double startedAt = engine.time().time();
     double doneAt = -1;
     engine.tweens().sequence()->appendInterval(3.5)->onComplete([&] { doneAt = engine.time().time(); });
-    for (int i = 0; i < 400 && doneAt < 0; ++i) engine.step();
+    for (int i = 0; i < 400 && doneAt < 0; ++i)
+        engine.step();
     EXPECT_NEAR(doneAt - startedAt, 3.5 + Engine::kFixedStep, 1e-9);  // created after this frame's tweens ran
 }
 
@@ -39,10 +41,12 @@ TEST(FrameLoop, PausedAppStopsTweensWithoutACatchUpJump) {
         .tweenFloat([&](float v) { y = v; }, 0.0f, 100.0f, 1.0)
         ->setEase(Ease::Linear)
         ->setTarget(Handle<Object>(&target));
-    for (int i = 0; i < 30; ++i) engine.step();
+    for (int i = 0; i < 30; ++i)
+        engine.step();
     float before = y;
     engine.setAppPaused(true);
-    for (int i = 0; i < 300; ++i) engine.step();
+    for (int i = 0; i < 300; ++i)
+        engine.step();
     EXPECT_FLOAT_EQ(y, before);
     engine.setAppPaused(false);
     engine.step();

@@ -10,11 +10,11 @@ namespace {
 
 // Writes every hook it hears to a shared journal, as "name:hook".
 class Probe : public Component {
-public:
+  public:
     Probe(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
     std::function<void()> onUpdateDo;
 
-protected:
+  protected:
     void onCreate() override { log("create"); }
     void onEnable() override { log("enable"); }
     void onStart() override { log("start"); }
@@ -26,14 +26,14 @@ protected:
     void onDisable() override { log("disable"); }
     void onDestroy() override { log("destroy"); }
 
-private:
+  private:
     void log(const char* hook) { journal_.push_back(tag_ + ":" + hook); }
     std::vector<std::string>& journal_;
     std::string tag_;
 };
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
     Engine engine;
     Probe& probe(GameObject& o, const std::string& tag) { return o.addComponent<Probe>(journal, tag); }
@@ -171,7 +171,7 @@ namespace {
 
 // Moves its object to the scene's roots when created, as a manager that keeps itself does.
 class MovesToRoot : public Component {
-protected:
+  protected:
     void onCreate() override { gameObject().setParent(nullptr); }
 };
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -48,10 +48,10 @@ TEST_F(LogTest, TheSwitchSilencesOnlyInformationalLines) {
         LogLevel level;
         bool toStderr, toFileAndSinks;
     } cases[] = {
-        {true, false, LogLevel::Info, false, true},     {true, true, LogLevel::Info, true, true},
-        {false, true, LogLevel::Info, false, false},    {false, false, LogLevel::Info, false, false},
-        {false, false, LogLevel::Warning, true, true},  {false, false, LogLevel::Error, true, true},
-        {true, false, LogLevel::Warning, true, true},   {true, true, LogLevel::Error, true, true},
+        {true, false, LogLevel::Info, false, true},    {true, true, LogLevel::Info, true, true},
+        {false, true, LogLevel::Info, false, false},   {false, false, LogLevel::Info, false, false},
+        {false, false, LogLevel::Warning, true, true}, {false, false, LogLevel::Error, true, true},
+        {true, false, LogLevel::Warning, true, true},  {true, true, LogLevel::Error, true, true},
     };
     ASSERT_TRUE(Log::openFile(dir / "logs"));
     int n = 0;
@@ -97,7 +97,7 @@ TEST_F(LogTest, TheFileRotatesBeforeItPassesItsSizeAndKeepsTheNewestLines) {
         ASSERT_TRUE(file.isOpen());
         for (int i = 0; i < 100; ++i)
             file.write("entry " + std::to_string(1000 + i) + " of the soak");  // 23 bytes a line
-        file.write(std::string(500, 'x'));  // cut to the limit
+        file.write(std::string(500, 'x'));                                     // cut to the limit
     }
     std::vector<fs::path> files = {dir / "app.log.2", dir / "app.log.1", dir / "app.log"};
     EXPECT_FALSE(fs::exists(dir / "app.log.3"));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,11 +20,37 @@ std::string standardText(T value) {
 }
 
 TEST(NumberText, WritesWhatTheStandardLibraryWrites) {
-    const double cases[] = {0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1.0 / 3.0, 2.5, 100.0, 1e6, 1.2e6, 123456.0,
-                            1234567.0, 12345678.0, 1e-4, 1e-5, 1.5e10, 1e20, 3.14159265358979,
-                            std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                            0.3, 2.0 / 3.0, 60.0, 0.016666666666666666, 1e15, 1e16, 1e17, 123e-20};
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.5,
+                            0.1,
+                            1.0 / 3.0,
+                            2.5,
+                            100.0,
+                            1e6,
+                            1.2e6,
+                            123456.0,
+                            1234567.0,
+                            12345678.0,
+                            1e-4,
+                            1e-5,
+                            1.5e10,
+                            1e20,
+                            3.14159265358979,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            0.3,
+                            2.0 / 3.0,
+                            60.0,
+                            0.016666666666666666,
+                            1e15,
+                            1e16,
+                            1e17,
+                            123e-20};
     for (double v : cases) {
         EXPECT_EQ(shortestText(v), standardText(v)) << "double " << v;
         float f = float(v);
@@ -58,10 +84,10 @@ TEST(NumberText, ReadsOnlyAWholePlainNumber) {
         std::optional<float> value;
     };
     const Case cases[] = {
-        {"12", 12.0f},    {"-3.5", -3.5f}, {"0.25", 0.25f}, {".5", 0.5f},   {"5.", 5.0f},
-        {"1e3", 1000.0f}, {"2E-2", 0.02f}, {"150", 150.0f}, {"", {}},       {"-", {}},
-        {" 12", {}},      {"12 ", {}},     {"+12", {}},     {"0x10", {}},   {"12px", {}},
-        {"1e", {}},       {"e5", {}},      {".", {}},       {"1e99", {}},   {"1..2", {}},
+        {"12", 12.0f},    {"-3.5", -3.5f}, {"0.25", 0.25f}, {".5", 0.5f}, {"5.", 5.0f},
+        {"1e3", 1000.0f}, {"2E-2", 0.02f}, {"150", 150.0f}, {"", {}},     {"-", {}},
+        {" 12", {}},      {"12 ", {}},     {"+12", {}},     {"0x10", {}}, {"12px", {}},
+        {"1e", {}},       {"e5", {}},      {".", {}},       {"1e99", {}}, {"1..2", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseFloat(c.text), c.value) << '"' << c.text << '"';

@@ -11,7 +11,7 @@ namespace {
 class Plain : public Component {};
 
 class Delays : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Plain& owner = engine.scene().create("owner").addComponent<Plain>();
     std::vector<std::string> ran;
@@ -55,14 +55,16 @@ TEST_F(Delays, AnActionMayCancelTheOthersDueWithIt) {
         owner.cancelDelays();
     });
     owner.delay(0.1, [&] { ran.push_back("second"); });
-    for (int i = 0; i < 20; ++i) engine.step();
+    for (int i = 0; i < 20; ++i)
+        engine.step();
     EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
 }
 
 TEST_F(Delays, GameTimeStopsWhilePausedAndScales) {
     owner.delay(1.0, [&] { ran.push_back("one"); });
     engine.setAppPaused(true);
-    for (int i = 0; i < 600; ++i) engine.step();
+    for (int i = 0; i < 600; ++i)
+        engine.step();
     EXPECT_TRUE(ran.empty());
     engine.setAppPaused(false);
     engine.time().setTimeScale(2.0f);
@@ -102,7 +104,8 @@ TEST(Random, RangesAndSeeds) {
     EXPECT_EQ(a.range(5, 5), 5);
     bool sawTop = false;
     Random c(7);
-    for (int i = 0; i < 100000 && !sawTop; ++i) sawTop = c.range(0.0f, 1.0f) == 1.0f || c.value() >= 0.99999f;
+    for (int i = 0; i < 100000 && !sawTop; ++i)
+        sawTop = c.range(0.0f, 1.0f) == 1.0f || c.value() >= 0.99999f;
     EXPECT_TRUE(sawTop);  // float ranges reach their upper bound
 }
 

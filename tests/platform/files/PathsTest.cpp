@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "TempDir.h"
+#include "platform/engine/Log.h"
 
 namespace tr {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/StoredPrefs.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/engine/Log.h"
 #include "platform/files/SqliteStore.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {
@@ -245,7 +245,8 @@ TEST_F(SqlitePrefsTest, ALinkInPlaceOfTheStoreOrAJournalIsMovedAsideAndNeverFoll
     const struct {
         const char* what;
         const char* linkName;
-    } cases[] = {{"store", "prefs.sqlite3"}, {"write-ahead log", "prefs.sqlite3-wal"},
+    } cases[] = {{"store", "prefs.sqlite3"},
+                 {"write-ahead log", "prefs.sqlite3-wal"},
                  {"journal", "prefs.sqlite3-journal"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +268,8 @@ TEST_F(SqlitePrefsTest, ALinkInPlaceOfTheStoreOrAJournalIsMovedAsideAndNeverFoll
         ASSERT_FALSE(errors.lines.empty());
         EXPECT_NE(errors.lines[0].find("symbolic link"), std::string::npos) << errors.lines[0];
         EXPECT_EQ(openSqlitePrefs(folder_)->getInt("coins"), 3);
-        for (auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        for (auto& entry : fs::directory_iterator(folder_))
+            fs::remove_all(entry.path());
     }
 }
 

@@ -18,7 +18,8 @@ class WebPrefsStore : public testing::Test {
         folder_ = "/data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
-        for (const std::string& key : WebStorage::keysWithPrefix(folder_)) WebStorage::remove(key);
+        for (const std::string& key : WebStorage::keysWithPrefix(folder_))
+            WebStorage::remove(key);
     }
     std::string entry(const std::string& key) const { return folder_ + "/prefs/" + key; }
 
@@ -49,11 +50,12 @@ TEST_F(WebPrefsStore, EntriesThatCannotBeReadAreIgnoredAndLeftInPlace) {
         int asInt;
         std::string asString;
     };
-    for (const Case& c : {Case{"i:42", true, 42, "x"}, Case{"i:-7", true, -7, "x"}, Case{"s:a:b", true, 0, "a:b"},
-                          Case{"s:", true, 0, ""}, Case{"b:YQBi", true, 0, std::string("a\0b", 3)},
-                          Case{"b:YQ", false, 0, "x"}, Case{"i:", false, 0, "x"}, Case{"i:12abc", false, 0, "x"},
-                          Case{"i:99999999999", false, 0, "x"}, Case{"f:one", false, 0, "x"},
-                          Case{"q:1", false, 0, "x"}, Case{"", false, 0, "x"}, Case{"plain", false, 0, "x"}}) {
+    for (const Case& c :
+         {Case{"i:42", true, 42, "x"}, Case{"i:-7", true, -7, "x"}, Case{"s:a:b", true, 0, "a:b"},
+          Case{"s:", true, 0, ""}, Case{"b:YQBi", true, 0, std::string("a\0b", 3)},
+          Case{"b:YQ", false, 0, "x"}, Case{"i:", false, 0, "x"}, Case{"i:12abc", false, 0, "x"},
+          Case{"i:99999999999", false, 0, "x"}, Case{"f:one", false, 0, "x"}, Case{"q:1", false, 0, "x"},
+          Case{"", false, 0, "x"}, Case{"plain", false, 0, "x"}}) {
         SCOPED_TRACE(c.stored);
         WebStorage::set(entry("k"), c.stored);
         auto prefs = openWebPrefs(folder_);

@@ -53,8 +53,8 @@ TEST_F(KeptFrames, TheBoardUnderADimIsKeptWhileOnlyThePopupChanges) {
         Color left, right;
     };
     const Step steps[] = {
-        {kRed, 40, 0, dimmedRed, dimmedBlue},    // the board is drawn and kept
-        {kRed, 48, 1, dimmedRed, dimmedBlue},    // only the popup moved: the kept board is copied
+        {kRed, 40, 0, dimmedRed, dimmedBlue},  // the board is drawn and kept
+        {kRed, 48, 1, dimmedRed, dimmedBlue},  // only the popup moved: the kept board is copied
         {kRed, 50, 2, dimmedRed, dimmedBlue},
         {kGreen, 50, 2, Color{0, 0.5f, 0, 1}, dimmedBlue},  // the board changed: drawn and kept again
         {kGreen, 40, 3, Color{0, 0.5f, 0, 1}, dimmedBlue},
@@ -99,10 +99,10 @@ TEST_F(KeptFrames, FillsThatChangeNoPixelAreLeftOutAndTheRestStillShows) {
     renderer->drawQuad(Quad::fromRect({0, 0, kSide, kSide}, board));  // covers the clear
     renderer->drawQuad(Quad::fromRect({0, 0, 32, 32}, board));        // over the same colour: nothing
     renderer->drawQuad(Quad::fromRect({4, 4, 24, 24}, kRed));
-    renderer->drawQuad(Quad::fromRect({32, 0, 32, 32}, board));       // beside the red: nothing
-    renderer->drawQuad(Quad::fromRect({8, 8, 8, 8}, board));          // over the red: drawn
+    renderer->drawQuad(Quad::fromRect({32, 0, 32, 32}, board));  // beside the red: nothing
+    renderer->drawQuad(Quad::fromRect({8, 8, 8, 8}, board));     // over the red: drawn
     renderer->drawQuad(Quad::fromRect({40, 40, 8, 8}, kGreen.withAlpha(0.5f)));
-    renderer->drawQuad(Quad::fromRect({36, 36, 16, 16}, board));      // over the green: drawn
+    renderer->drawQuad(Quad::fromRect({36, 36, 16, 16}, board));  // over the green: drawn
     renderer->endFrame();
     struct Case {
         int x, y;

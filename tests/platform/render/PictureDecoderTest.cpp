@@ -48,7 +48,8 @@ TEST(PictureDecoder, DecodesAtTheRealSizeWithinTheCapOnly) {
          "outside"},
         {"a zero size", withSize(png, 0, 540), kMaxPictureSide, false, "outside"},
         {"a gif", "GIF89a" + std::string(40, '\0'), kMaxPictureSide, false, "not a PNG"},
-        {"the first half of a PNG", png.substr(0, png.size() / 2), kMaxPictureSide, false, "cannot be decoded"},
+        {"the first half of a PNG", png.substr(0, png.size() / 2), kMaxPictureSide, false,
+         "cannot be decoded"},
         {"nothing", "", kMaxPictureSide, false, "not a PNG"},
     };
     for (const Row& row : rows) {

@@ -21,7 +21,8 @@ std::uint32_t crc(const std::string& s) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (unsigned char b : s) {
         c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
     }
     return ~c;
 }
@@ -39,7 +40,12 @@ std::string storedPng(int w, int h, int depth, int colour, int interlace, const 
                       const std::string& extra = {}) {
     std::string header = big32(std::uint32_t(w)) + big32(std::uint32_t(h));
     header += {char(depth), char(colour), 0, 0, char(interlace)};
-    std::string z = {0x78, 0x01, 0x01, char(rows.size()), char(rows.size() >> 8), char(~rows.size()),
+    std::string z = {0x78,
+                     0x01,
+                     0x01,
+                     char(rows.size()),
+                     char(rows.size() >> 8),
+                     char(~rows.size()),
                      char(~rows.size() >> 8)};
     z += rows + big32(0);  // the checksum is not read
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra + chunk("IDAT", z) +
@@ -75,14 +81,37 @@ TEST(PngReader, ReadsEveryColourTypeAndDepth) {
         std::string png;
         std::array<int, 4> first, last;  // top-left and bottom-right pixels
     };
-    std::string palette = chunk("PLTE", std::string("\xff\x00\x00\x00\x00\xff", 6)) + chunk("tRNS", std::string("\x80", 1));
+    std::string palette =
+        chunk("PLTE", std::string("\xff\x00\x00\x00\x00\xff", 6)) + chunk("tRNS", std::string("\x80", 1));
     const Case cases[] = {
-        {"grey, 1 bit", storedPng(2, 2, 1, 0, 0, std::string("\x00\x80\x00\x40", 4)), {255, 255, 255, 255}, {255, 255, 255, 255}},
-        {"grey, 8 bits, sub filter", storedPng(2, 1, 8, 0, 0, std::string("\x01\x10\x10", 3)), {16, 16, 16, 255}, {32, 32, 32, 255}},
-        {"palette, 2 bits, with alpha", storedPng(2, 1, 2, 3, 0, std::string("\x00\x10", 2), palette), {255, 0, 0, 128}, {0, 0, 255, 255}},
-        {"grey and alpha, 16 bits", storedPng(1, 1, 16, 4, 0, std::string("\x00\x12\x34\xab\xcd", 5)), {0x12, 0x12, 0x12, 0xab}, {0x12, 0x12, 0x12, 0xab}},
-        {"rgb, 8 bits, up filter", storedPng(1, 2, 8, 2, 0, std::string("\x00\x01\x02\x03\x02\x01\x01\x01", 8)), {1, 2, 3, 255}, {2, 3, 4, 255}},
-        {"rgba, 8 bits, interlaced 2x2", storedPng(2, 2, 8, 6, 1, std::string("\x00\x0a\x0b\x0c\xff" "\x00\x01\x01\x01\xff" "\x00\x02\x02\x02\xff\x03\x03\x03\xff", 19)), {10, 11, 12, 255}, {3, 3, 3, 255}},
+        {"grey, 1 bit",
+         storedPng(2, 2, 1, 0, 0, std::string("\x00\x80\x00\x40", 4)),
+         {255, 255, 255, 255},
+         {255, 255, 255, 255}},
+        {"grey, 8 bits, sub filter",
+         storedPng(2, 1, 8, 0, 0, std::string("\x01\x10\x10", 3)),
+         {16, 16, 16, 255},
+         {32, 32, 32, 255}},
+        {"palette, 2 bits, with alpha",
+         storedPng(2, 1, 2, 3, 0, std::string("\x00\x10", 2), palette),
+         {255, 0, 0, 128},
+         {0, 0, 255, 255}},
+        {"grey and alpha, 16 bits",
+         storedPng(1, 1, 16, 4, 0, std::string("\x00\x12\x34\xab\xcd", 5)),
+         {0x12, 0x12, 0x12, 0xab},
+         {0x12, 0x12, 0x12, 0xab}},
+        {"rgb, 8 bits, up filter",
+         storedPng(1, 2, 8, 2, 0, std::string("\x00\x01\x02\x03\x02\x01\x01\x01", 8)),
+         {1, 2, 3, 255},
+         {2, 3, 4, 255}},
+        {"rgba, 8 bits, interlaced 2x2",
+         storedPng(2, 2, 8, 6, 1,
+                   std::string("\x00\x0a\x0b\x0c\xff"
+                               "\x00\x01\x01\x01\xff"
+                               "\x00\x02\x02\x02\xff\x03\x03\x03\xff",
+                               19)),
+         {10, 11, 12, 255},
+         {3, 3, 3, 255}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -104,10 +133,14 @@ TEST(PngReader, RefusesBrokenOrOversizedFilesWithAReason) {
     std::string lyingChunk = good;
     lyingChunk[33] = '\x7f';  // the IDAT length now points far past the end
     const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},          {"not a png", "GIF89a and then some more bytes to pass the size check"},
-        {"too big", tooBig},    {"cut short", cut},
-        {"bad filter", badFilter}, {"too little data", shortRows},
-        {"bad depth", badDepth}, {"no palette", noPalette},
+        {"empty", ""},
+        {"not a png", "GIF89a and then some more bytes to pass the size check"},
+        {"too big", tooBig},
+        {"cut short", cut},
+        {"bad filter", badFilter},
+        {"too little data", shortRows},
+        {"bad depth", badDepth},
+        {"no palette", noPalette},
         {"lying chunk length", lyingChunk},
     };
     for (const auto& [what, bytes] : cases) {

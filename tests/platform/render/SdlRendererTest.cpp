@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "HeadlessFrame.h"
-#include "platform/render/Quad.h"
 #include "TempDir.h"
+#include "platform/render/Quad.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlImageEncoder.h"
 
@@ -231,9 +231,7 @@ TEST_F(HeadlessFrame, ASwollenTurnedPictureDrawsOnlyItsOwnPixels) {
     for (int i = 0; i < side * side; ++i)
         green[size_t(i) * 4 + 1] = green[size_t(i) * 4 + 3] = 255;
     TextureId texture = renderer->createTexture(side, side, green);
-    const struct {
-        float half, degrees;
-    } cases[] = {{40, 3}, {400, 7}, {4000, -10}, {12000, 25}};
+    const struct { float half, degrees; } cases[] = {{40, 3}, {400, 7}, {4000, -10}, {12000, 25}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.half);
         renderer->beginFrame(kBackground);

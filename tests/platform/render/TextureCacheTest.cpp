@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "HeadlessFrame.h"
-#include "platform/render/TextureCache.h"
 #include "TempDir.h"
+#include "platform/render/TextureCache.h"
 
 namespace tr {
 namespace {

@@ -45,7 +45,8 @@ TEST(Utf8, RepairKeepsGoodTextAndReplacesEachBadByte) {
         {std::string("x\0y", 3), std::string("x\0y", 3)},
         {"", ""},
     };
-    for (auto& [in, out] : cases) EXPECT_EQ(repairUtf8(in), out) << in;
+    for (auto& [in, out] : cases)
+        EXPECT_EQ(repairUtf8(in), out) << in;
 }
 
 TEST(Utf8, EncodingRoundTrips) {

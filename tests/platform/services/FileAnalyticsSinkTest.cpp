@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempDir.h"
 #include "platform/DesktopEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/FileAnalyticsSink.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {

@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "TempDir.h"
 
 namespace tr {
 namespace {

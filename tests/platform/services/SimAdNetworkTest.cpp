@@ -159,9 +159,7 @@ TEST_F(SimAdNetworkTest, AnswersWaitForTheStartAndTheLatency) {
 }
 
 TEST_F(SimAdNetworkTest, HeadlessAnswersComeAtTheirGameMomentOnTheWorkerThread) {
-    const struct {
-        double initDelay, latency;
-    } cases[] = {{0.2, 0.5}, {0, 1.0}, {0.5, 0}};
+    const struct { double initDelay, latency; } cases[] = {{0.2, 0.5}, {0, 1.0}, {0.5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.initDelay) + " " + std::to_string(c.latency));
         Recorder heard;

@@ -13,7 +13,8 @@ namespace {
 class WebLeaderboards : public testing::Test {
   protected:
     void TearDown() override {
-        for (const std::string& key : WebStorage::keysWithPrefix(folder_)) WebStorage::remove(key);
+        for (const std::string& key : WebStorage::keysWithPrefix(folder_))
+            WebStorage::remove(key);
     }
     std::string entry() const { return folder_ + "/" + std::string(kLeaderboardsFileName); }
 

@@ -33,9 +33,9 @@ struct GatedWorld {
 
 struct Case {
     const char* what;
-    int showAt;     // frame the popup appears (0: before anything)
-    int downAt;     // frame the finger touches
-    int upAt;       // frame it lifts
+    int showAt;  // frame the popup appears (0: before anything)
+    int downAt;  // frame the finger touches
+    int upAt;    // frame it lifts
     std::vector<std::string> clicks;
 };
 

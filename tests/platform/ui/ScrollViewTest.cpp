@@ -74,9 +74,7 @@ TEST_F(ScrollViewTest, ADragOnAnEntryScrollsTheListAndClicksNothing) {
 }
 
 TEST_F(ScrollViewTest, TheListStopsAtItsTopAndItsEnd) {
-    const struct {
-        float by, position;
-    } cases[] = {{-300, 0}, {2000, 600}, {-150, 450}, {-5000, 0}};
+    const struct { float by, position; } cases[] = {{-300, 0}, {2000, 600}, {-150, 450}, {-5000, 0}};
     for (const auto& c : cases) {
         drag({500, 1200}, {0, c.by});
         EXPECT_NEAR(view.scrollPosition(), c.position, 1) << c.by;

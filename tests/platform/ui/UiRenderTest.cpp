@@ -62,7 +62,7 @@ TEST_F(UiRender, AMaskClipsWhatLiesInsideItsNodeToItsRectangle) {
     world.box("Across", {0, -100, 800, 200}, &view).getComponent<Image>()->setColor(red);
     world.box("Below", {0, -400, 800, 200}, &view).getComponent<Image>()->setColor(red);
     world.step();
-    expectColor(at({500, 1050}), red);           // the part inside
+    expectColor(at({500, 1050}), red);            // the part inside
     expectColor(at({500, 950}), Color::black());  // the part outside: the clear colour
     expectColor(at({500, 700}), Color::black());
     mask.setEnabled(false);

@@ -72,7 +72,9 @@ TEST(FfmpegVideoPlayer, FilesThatAreNoVideoDoNotOpen) {
     } rows[] = {
         {"empty.mp4", ""},
         {"text.mp4", "this is not a video"},
-        {"header-only.mp4", std::string("\0\0\0\x18" "ftypmp42", 12)},
+        {"header-only.mp4", std::string("\0\0\0\x18"
+                                        "ftypmp42",
+                                        12)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

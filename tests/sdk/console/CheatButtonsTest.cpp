@@ -20,13 +20,11 @@ TEST(CheatSnapTest, GoesToTheNearestEdgeKeptInsideTheScreen) {
         tr::Vec3 target;
     };
     const std::vector<Case> cases = {
-        {{100, 900}, {60, 900, 0}},
-        {{500, 1900}, {500, 1860, 0}},
-        {{1070, 10}, {1020, 60, 0}},    // h = v: bottom edge, x kept inside
-        {{-40, 30}, {60, 60, 0}},       // off the left edge: a negative distance still wins
-        {{540, 960}, {1020, 960, 0}},   // left = right: a tie goes right
-        {{1000, 1910}, {1000, 1860, 0}},
-        {{1030, 700}, {1020, 700, 0}},
+        {{100, 900}, {60, 900, 0}},      {{500, 1900}, {500, 1860, 0}},
+        {{1070, 10}, {1020, 60, 0}},   // h = v: bottom edge, x kept inside
+        {{-40, 30}, {60, 60, 0}},      // off the left edge: a negative distance still wins
+        {{540, 960}, {1020, 960, 0}},  // left = right: a tie goes right
+        {{1000, 1910}, {1000, 1860, 0}}, {{1030, 700}, {1020, 700, 0}},
     };
     for (const Case& c : cases) {
         tr::Vec3 t = CheatSnapTarget(c.letGo, half, screen);
@@ -152,9 +150,9 @@ TEST(CheatButtonStart, StartsAtTheNearestEdgeOnAnyScreen) {
         tr::Vec3 at;  // the template's spot (1005, 1300 of 1080x1920) taken to its nearest edge
     };
     const std::vector<Case> cases = {
-        {1280, 720, {376.875f, 691.875f, 0}},   // landscape: the top edge is nearest
+        {1280, 720, {376.875f, 691.875f, 0}},  // landscape: the top edge is nearest
         {1920, 1080, {565.3125f, 1037.8125f, 0}},
-        {540, 960, {502.5f, 650, 0}},           // portrait: already at the right edge
+        {540, 960, {502.5f, 650, 0}},  // portrait: already at the right edge
         {1080, 1920, {1005, 1300, 0}},
     };
     for (const Case& c : cases) {

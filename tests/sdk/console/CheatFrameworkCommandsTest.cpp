@@ -33,7 +33,9 @@ std::optional<CheatValue> runCommand(const std::string& name) {
     return m ? tool->Run(*m, {}) : std::nullopt;
 }
 
-bool showing(const SDKBasePopup* popup) { return popup && !popup->IsHide() && popup->gameObject().activeInHierarchy(); }
+bool showing(const SDKBasePopup* popup) {
+    return popup && !popup->IsHide() && popup->gameObject().activeInHierarchy();
+}
 
 TEST(CheatFrameworkCommands, RateAndForceUpdateOpenTheirPopupsOverTheOthers) {
     SdkWorld world;
@@ -130,8 +132,8 @@ TEST(CheatFrameworkCommands, LoadScoreAtGameCenterLogsThePlayersScoreOnTheConfig
 TEST(CheatFrameworkCommands, TheInterstitialIgnoresTheChanceAndTheVideoCarriesTheCodeTest) {
     AdsWorld ads;
     // A chance of -1 lets no interstitial through that asks for it.
-    SAdsManager& m = ads.start(AdsConfig{.netB = 0, .interOrder = R"(["neta"])", .rewardOrder = R"(["neta"])",
-                                         .frequency = -1});
+    SAdsManager& m = ads.start(
+        AdsConfig{.netB = 0, .interOrder = R"(["neta"])", .rewardOrder = R"(["neta"])", .frequency = -1});
     ASSERT_TRUE(ads.until([&] { return m.IsReadyIntersitital() && m.IsReadyRewarded(); }));
     m.ShowInterstitial(true);
     EXPECT_EQ(ads.overlay("SIM_AD_INTERSTITIAL"), nullptr);
@@ -145,8 +147,9 @@ TEST(CheatFrameworkCommands, TheInterstitialIgnoresTheChanceAndTheVideoCarriesTh
     ASSERT_TRUE(runCommand("ShowAdsReward"));
     EXPECT_EQ(m.RewardCode, "test");
     ASSERT_TRUE(ads.until([&] { return ads.events().size() >= 6; }));
-    EXPECT_EQ(ads.events(), (std::vector<std::string>{"inter_show", "inter_close", "video_showing",
-                                                      "video_finished", "video_closed", "video_rewarded true"}));
+    EXPECT_EQ(ads.events(),
+              (std::vector<std::string>{"inter_show", "inter_close", "video_showing", "video_finished",
+                                        "video_closed", "video_rewarded true"}));
     EXPECT_EQ(ads.labels(), (std::vector<std::string>{"ads_in_neta", "ads_rw_neta"}));
 }
 

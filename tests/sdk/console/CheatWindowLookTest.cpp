@@ -59,8 +59,8 @@ TEST_F(CheatWindowLook, EntriesAreFingerSizedAndEveryNameFitsOnOneLine) {
 }
 
 bool inside(const tr::Rect& inner, const tr::Rect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
-           inner.y + inner.h <= outer.y + outer.h + 0.5f;
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.5f && inner.y + inner.h <= outer.y + outer.h + 0.5f;
 }
 
 TEST_F(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeReached) {
@@ -70,7 +70,8 @@ TEST_F(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeRea
     tr::Rect detail = popup->pDetail->rect().worldBounds();
     for (tr::Button* b : {popup->buttonRun.get(), popup->buttonClear.get(), popup->buttonQuit.get()}) {
         ASSERT_NE(b, nullptr);
-        EXPECT_GE(b->gameObject().rect().worldBounds().h, 64) << b->gameObject().name() << ": pixels at 540x960";
+        EXPECT_GE(b->gameObject().rect().worldBounds().h, 64)
+            << b->gameObject().name() << ": pixels at 540x960";
     }
     EXPECT_TRUE(inside(popup->buttonRun->gameObject().rect().worldBounds(), detail));
     std::vector<tr::GameObject*> rows;
@@ -81,7 +82,8 @@ TEST_F(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeRea
     ASSERT_NE(scroll, nullptr);
     tr::Rect view = scroll->gameObject().rect().worldBounds();
     EXPECT_TRUE(inside(view, detail));
-    for (tr::GameObject* row : rows) EXPECT_GE(row->rect().worldBounds().h, 64) << row->name() << ": pixels at 540x960";
+    for (tr::GameObject* row : rows)
+        EXPECT_GE(row->rect().worldBounds().h, 64) << row->name() << ": pixels at 540x960";
     EXPECT_TRUE(inside(rows.front()->rect().worldBounds(), view));
     // The last row lies below the panel until the rows are scrolled to their end.
     EXPECT_FALSE(inside(rows.back()->rect().worldBounds(), view));
@@ -91,7 +93,9 @@ TEST_F(CheatWindowLook, ParameterRowsAndButtonsAreFingerSizedAndEveryRowCanBeRea
 }
 
 // Pixels per canvas unit where `node` is drawn.
-float pixelsPerUnit(const tr::GameObject& node) { return node.rect().worldBounds().h / node.rect().size().y; }
+float pixelsPerUnit(const tr::GameObject& node) {
+    return node.rect().worldBounds().h / node.rect().size().y;
+}
 
 TEST_F(CheatWindowLook, TheSignatureAndTheLogAreReadableInLandscape) {
     ASSERT_NO_FATAL_FAILURE(open(1280, 720));

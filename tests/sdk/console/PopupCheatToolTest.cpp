@@ -45,7 +45,8 @@ class PopupCheatToolTest : public ::testing::Test {
     }
     std::vector<std::string> recent() {
         std::vector<std::string> out;
-        for (const CheatMethod* m : popup->recentMethods) out.push_back(m->name);
+        for (const CheatMethod* m : popup->recentMethods)
+            out.push_back(m->name);
         return out;
     }
     void runCommand(const std::string& name) {
@@ -84,7 +85,8 @@ TEST_F(PopupCheatToolTest, SearchListsMatchesInCommandOrder) {
     EXPECT_TRUE(popup->pInputMethod->activeSelf());
     popup->ifMethod->setText("fps");
     EXPECT_EQ(visibleChildren(popup->pMethodContain.get()),
-              (std::vector<std::string>{"SettingFps", "ChangeFps30", "ChangeFps60", "ShowFpsDisplay", "HideFpsDisplay"}));
+              (std::vector<std::string>{"SettingFps", "ChangeFps30", "ChangeFps60", "ShowFpsDisplay",
+                                        "HideFpsDisplay"}));
     popup->ifMethod->setText(" FPS ");
     EXPECT_EQ(visibleChildren(popup->pMethodContain.get()).size(), 5u);
     popup->OnClearButton();
@@ -122,11 +124,13 @@ TEST_F(PopupCheatToolTest, TheListScrollsByDragAndADragPicksNoCommand) {
 
 TEST_F(PopupCheatToolTest, DetailShowsTheSignatureAndPrefilledRows) {
     popup->ShowDetail("ExampleMethodA");
-    EXPECT_EQ(popup->lblDetail->text(), "void ExampleMethodA(string para1, int para2, float para3, string para4)");
+    EXPECT_EQ(popup->lblDetail->text(),
+              "void ExampleMethodA(string para1, int para2, float para3, string para4)");
     std::vector<CheatInputParaItem*> r = rows();
     ASSERT_EQ(r.size(), 4u);
     const std::vector<std::string> texts = {"", "123", "0.4", "abc"};
-    for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i]->ifPara->text(), texts[i]);
+    for (size_t i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i]->ifPara->text(), texts[i]);
     r[0]->ifPara->setText("a b!c9");
     EXPECT_EQ(r[0]->ifPara->text(), "abc9");
     r[2]->ifPara->setText("1x.5");
@@ -168,12 +172,15 @@ TEST_F(PopupCheatToolTest, RunningClosesOrKeepsTheWindowByTheAnswer) {
 }
 
 TEST_F(PopupCheatToolTest, RecentKeepsTheLastFourInFirstRunOrder) {
-    for (const char* c : {"ExampleMethodC", "ShowCurrentFrameRate", "ShowLanguageSystem", "DoSomeThing"}) runCommand(c);
-    EXPECT_EQ(recent(), (std::vector<std::string>{"ExampleMethodC", "ShowCurrentFrameRate", "ShowLanguageSystem", "DoSomeThing"}));
+    for (const char* c : {"ExampleMethodC", "ShowCurrentFrameRate", "ShowLanguageSystem", "DoSomeThing"})
+        runCommand(c);
+    EXPECT_EQ(recent(), (std::vector<std::string>{"ExampleMethodC", "ShowCurrentFrameRate",
+                                                  "ShowLanguageSystem", "DoSomeThing"}));
     runCommand("ShowCurrentFrameRate");  // already there: nothing moves
     EXPECT_EQ(recent()[1], "ShowCurrentFrameRate");
     runCommand("ChangeFps60");
-    EXPECT_EQ(recent(), (std::vector<std::string>{"ShowCurrentFrameRate", "ShowLanguageSystem", "DoSomeThing", "ChangeFps60"}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"ShowCurrentFrameRate", "ShowLanguageSystem", "DoSomeThing",
+                                                  "ChangeFps60"}));
     std::vector<tr::GameObject*> slots = popup->pRecentContain->children();
     ASSERT_EQ(slots.size(), 4u);
     EXPECT_EQ(slots[3]->children().front()->getComponent<tr::Text>()->text(), "ChangeFps60");

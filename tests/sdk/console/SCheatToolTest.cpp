@@ -5,9 +5,6 @@
 #include <clocale>
 #include <locale>
 
-#include "sdk/core/LogCapture.h"
-#include "sdk/core/SdkWorld.h"
-#include "sdk/console/CheatText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -15,7 +12,10 @@
 #include "platform/ui/LogConsole.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "sdk/console/CheatText.h"
+#include "sdk/core/LogCapture.h"
 #include "sdk/core/SConstant.h"
+#include "sdk/core/SdkWorld.h"
 #include "sdk/services/SPushNotification.h"
 
 namespace InHouseSDK {
@@ -25,7 +25,8 @@ using test::SdkWorld;
 
 std::vector<std::string> names(const std::vector<const CheatMethod*>& methods) {
     std::vector<std::string> out;
-    for (const CheatMethod* m : methods) out.push_back(m->name);
+    for (const CheatMethod* m : methods)
+        out.push_back(m->name);
     return out;
 }
 
@@ -80,7 +81,8 @@ TEST_F(CheatToolTest, ListsEveryCommandInOrderWithItsSignature) {
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i].name, expected[i].first);
         EXPECT_EQ(SignatureLine(all[i]), expected[i].second);
-        for (const std::string& excluded : tool->excludeMethods) EXPECT_NE(all[i].name, excluded);
+        for (const std::string& excluded : tool->excludeMethods)
+            EXPECT_NE(all[i].name, excluded);
     }
     EXPECT_EQ(tool->excludeMethods.size(), 9u);
 }
@@ -98,7 +100,8 @@ TEST_F(CheatToolTest, FiltersByNameIgnoringCaseAndSurroundingSpace) {
         {"examplemethod", {"ExampleMethodA", "ExampleMethodB", "ExampleMethodC", "ExampleMethodD"}},
         {"nothing like it", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(names(tool->GetMethods(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(names(tool->GetMethods(c.text)), c.expected) << c.text;
     EXPECT_EQ(tool->GetMethods("   ").size(), tool->GetMethods().size());
     EXPECT_EQ(tool->GetMethodInfo("settingfps"), nullptr);
 }
@@ -124,7 +127,10 @@ TEST_F(CheatToolTest, CommandsAnswerAndLogAsListed) {
         std::string logLine;
     };
     const std::vector<Case> cases = {
-        {"ExampleMethodA", {std::string("x"), 123, 0.4f, std::string("abc")}, {}, "ExampleMethodA x + para2:  123 : 0.4 : abc"},
+        {"ExampleMethodA",
+         {std::string("x"), 123, 0.4f, std::string("abc")},
+         {},
+         "ExampleMethodA x + para2:  123 : 0.4 : abc"},
         {"ExampleMethodB", {std::string("b"), 7, 2.5f}, true, "ExampleMethodB b + para2:  7 : 2.5"},
         {"ExampleMethodC", {std::string(""), -1, -1.0f}, false, "ExampleMethodC  + para2:  -1 : -1"},
         {"ExampleMethodD", {std::string("d"), 0.25f, 1}, false, "ExampleMethodD d + para2:  1 : 0.25"},
@@ -236,7 +242,8 @@ TEST_F(CheatToolTest, TheLogViewTakesOnlyTheTouchesOnItsPanel) {
     int clicks = 0;
     everywhere.addComponent<tr::Button>().onClick().addListener([&] { ++clicks; });
     ASSERT_TRUE(run("ShowDebugButton"));
-    for (int i = 0; i < 40; ++i) tr::Log::info("line " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        tr::Log::info("line " + std::to_string(i));
     world.step();
     tr::GameObject* panel = tool->BtnLogger->find("Panel");
     ASSERT_NE(panel, nullptr);
@@ -295,15 +302,21 @@ TEST(CheatTextTest, ReadsRowValuesAsTyped) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {&i, "12", false, 0, 12, true},     {&i, "  -7 ", false, 0, -7, true},
-        {&i, "", false, 0, -1, false},      {&i, "1.5", false, 0, -1, false},
+        {&i, "12", false, 0, 12, true},
+        {&i, "  -7 ", false, 0, -7, true},
+        {&i, "", false, 0, -1, false},
+        {&i, "1.5", false, 0, -1, false},
         {&i, "99999999999", false, 0, -1, false},
-        {&f, "0.4", false, 0, 0.4f, true},  {&f, " 3 ", false, 0, 3.0f, true},
-        {&f, "1,5", false, 0, -1.0f, false}, {&f, "", false, 0, -1.0f, false},
+        {&f, "0.4", false, 0, 0.4f, true},
+        {&f, " 3 ", false, 0, 3.0f, true},
+        {&f, "1,5", false, 0, -1.0f, false},
+        {&f, "", false, 0, -1.0f, false},
         {&f, "nan", false, 0, -1.0f, false},
         {&s, " a b ", false, 0, std::string(" a b "), true},
-        {&b, "", true, 0, true, true},      {&b, "", false, 0, false, true},
-        {&e, "", false, 1, 5, true},        {&e, "", false, 2, 9, true},
+        {&b, "", true, 0, true, true},
+        {&b, "", false, 0, false, true},
+        {&e, "", false, 1, 5, true},
+        {&e, "", false, 2, 9, true},
         {&e, "", false, 3, -1, false},
     };
     for (const Case& c : cases) {
@@ -326,7 +339,8 @@ TEST(CheatTextTest, NumbersIgnoreTheMachineLocale) {
     std::locale::global(before);
     const std::vector<std::pair<float, std::string>> cases = {
         {0.4f, "0.4"}, {3.0f, "3"}, {-1.0f, "-1"}, {1.25f, "1.25"}, {0.1f, "0.1"}, {-0.5f, "-0.5"}};
-    for (const auto& [value, text] : cases) EXPECT_EQ(FormatCheatNumber(value), text);
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FormatCheatNumber(value), text);
 }
 
 }  // namespace

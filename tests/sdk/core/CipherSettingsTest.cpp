@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/AES.h"
-#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {

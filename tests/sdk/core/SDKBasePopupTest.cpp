@@ -56,10 +56,12 @@ TEST_F(SDKBasePopupTest, ThePanelMovesJustClearOfTheBannerStripAndBackWhileThePo
         float designedY, inset, expectedY;
     } cases[] = {
         {"a centred panel is already clear", 0, 150, 0},
-        {"a panel 100 into the bottom strip rises by 100", -half + panelHalf + 50, 150, -half + panelHalf + 150},
+        {"a panel 100 into the bottom strip rises by 100", -half + panelHalf + 50, 150,
+         -half + panelHalf + 150},
         {"a bottom panel and a top strip", -half + panelHalf + 50, -150, -half + panelHalf + 50},
         {"a panel 100 into the top strip drops by 100", half - panelHalf - 50, -150, half - panelHalf - 150},
-        {"without a banner it stays where it was designed", -half + panelHalf + 50, 0, -half + panelHalf + 50},
+        {"without a banner it stays where it was designed", -half + panelHalf + 50, 0,
+         -half + panelHalf + 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

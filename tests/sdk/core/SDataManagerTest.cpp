@@ -15,12 +15,12 @@
 #include <set>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/StoredPrefs.h"
 #include "sdk/core/LogCapture.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataSettings.h"
-#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {
@@ -454,7 +454,8 @@ TEST(ShippedConfiguration, IsCompleteForThisGame) {
         << "Vietnamese with its diacritics";
     EXPECT_FALSE(d.Social.FanpageUrl.empty());
 
-    EXPECT_EQ(d.GameCenter.IsOn, 2) << "the service is there, but players sign in from the leaderboard button";
+    EXPECT_EQ(d.GameCenter.IsOn, 2)
+        << "the service is there, but players sign in from the leaderboard button";
     ASSERT_EQ(d.GameCenter.LeaderboardIDs.size(), 4u) << "one board per match length";
     EXPECT_EQ(
         std::set<std::string>(d.GameCenter.LeaderboardIDs.begin(), d.GameCenter.LeaderboardIDs.end()).size(),

@@ -79,7 +79,8 @@ TEST_F(SManagerTest, InitialisationBuildsTheFrameworkInOrder) {
 
 TEST_F(SManagerTest, WhileItRunsOnlyInformationalLinesAreSilencedAndItsEndRestoresThem) {
     std::vector<std::pair<tr::LogLevel, std::string>> heard;
-    int sink = tr::Log::addSink([&](tr::LogLevel level, const std::string& line) { heard.emplace_back(level, line); });
+    int sink = tr::Log::addSink(
+        [&](tr::LogLevel level, const std::string& line) { heard.emplace_back(level, line); });
     world.start();
     ASSERT_FALSE(SLogger::IsPlatformLogEnabled());
     heard.clear();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "platform/DesktopEngine.h"
@@ -28,7 +29,6 @@
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/core/SManager.h"
-#include "TempDir.h"
 
 namespace InHouseSDK::test {
 

@@ -84,7 +84,8 @@ TEST_F(DailyRewardTest, FirstStartIsClaimableAndTheClaimStoresAMomentSixHoursAhe
     EXPECT_EQ(stored.substr(0, 6), "-85843");
     std::optional<DateTime> next = StoredDate::Read(stored);
     ASSERT_TRUE(next);
-    auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(*next - StoredDate::FromUnixMillis(rw.clock()));
+    auto ahead =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*next - StoredDate::FromUnixMillis(rw.clock()));
     EXPECT_LE(ahead.count(), 6 * kHour);
     EXPECT_GE(ahead.count(), 6 * kHour - 50);
     EXPECT_EQ(rw.world.prefs().getInt(SConstant::PLAY_PREF_DAILY_TIME_VIDEO_ADS, -1), 0);
@@ -148,7 +149,8 @@ TEST_F(DailyRewardTest, TheRevealShakesBurstsCountsAndThenOffersTheClaim) {
 
     journal().clear();
     rw.press("SDK_REWARD_POPUP/ButtonClaim");
-    EXPECT_EQ(journal(), (Lines{"sound button", "granted " + std::to_string(amount), "label s_reward_claim"}));
+    EXPECT_EQ(journal(),
+              (Lines{"sound button", "granted " + std::to_string(amount), "label s_reward_claim"}));
     EXPECT_FALSE(active(popup.pReward));
     EXPECT_EQ(reveal.Unclaimed(), 0);
     // A second claim of the same reveal pays nothing.

@@ -61,7 +61,9 @@ class InstantNetA final : public tr::AdNetworkA {
     std::unique_ptr<tr::AdRewardedA> createRewarded(const std::string&) override {
         return std::make_unique<Ad>(counts, true);
     }
-    void runOnMainThread(std::function<void()> action) override { engine.mainThread().post(std::move(action)); }
+    void runOnMainThread(std::function<void()> action) override {
+        engine.mainThread().post(std::move(action));
+    }
 
     tr::Engine& engine;
     Counts* counts;
@@ -98,9 +100,10 @@ class RewardWorld {
             return std::unique_ptr<tr::AdNetworkA>(std::make_unique<InstantNetA>(e, &ads));
         };
         world.engine->time().setWallClock(clock);
-        SListenerManager::Instance()->Register(SListenType::FINISHED_DAILY_REWARD, Handler(+[](const Payload& p) {
-            journal().push_back("granted " + std::to_string(std::get<std::int32_t>(p)));
-        }));
+        SListenerManager::Instance()->Register(
+            SListenType::FINISHED_DAILY_REWARD, Handler(+[](const Payload& p) {
+                journal().push_back("granted " + std::to_string(std::get<std::int32_t>(p)));
+            }));
         SAudioHook::UnboxRewardSound = [] { journal().push_back("sound unbox"); };
         SAudioHook::GetRewardSound = [] { journal().push_back("sound reward"); };
         SAdsManager::Instance()->SetAutoShowBanner(false);

@@ -50,8 +50,9 @@ TEST_F(SdkPopupsTest, EachPopupSpeaksTheFrameworksLanguage) {
         int applyLang;
         std::string rateText, rateYes, infoFanpage, infoPlay, forceText, forceButton;
     } cases[] = {
-        {1, "If you love our game,\nplease take a moment to rate it.\nThank your support ^^", "RATE NOW", "FAN PAGE",
-         "PLAY", "There is a newer version available\nfor download!\nPlease update the app\nby visiting the store.",
+        {1, "If you love our game,\nplease take a moment to rate it.\nThank your support ^^", "RATE NOW",
+         "FAN PAGE", "PLAY",
+         "There is a newer version available\nfor download!\nPlease update the app\nby visiting the store.",
          "UPDATE NOW"},
         {0,
          "Nếu bạn yêu thích trò chơi này,\nhãy dành chút thời gian đánh giá nhé.\n"

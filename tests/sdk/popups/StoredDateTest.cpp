@@ -47,7 +47,8 @@ TEST(StoredDate, WritesTheLocalFormWithUtcTicksAndBit63) {
         std::string text;
     } cases[] = {
         {kNewYear2026, std::to_string(kNewYearTicks - 9223372036854775807LL - 1)},
-        {kNewYear2026 + 6 * 3600000, std::to_string(kNewYearTicks + 216000000000LL - 9223372036854775807LL - 1)},
+        {kNewYear2026 + 6 * 3600000,
+         std::to_string(kNewYearTicks + 216000000000LL - 9223372036854775807LL - 1)},
         {0, std::to_string(StoredDate::kUnixEpochTicks - 9223372036854775807LL - 1)},
         {kNewYear2026 + 1, std::to_string(kNewYearTicks + 10000 - 9223372036854775807LL - 1)},
     };
@@ -86,14 +87,16 @@ TEST(StoredDate, ReadsTheUtcFormAndPlainLocalTicks) {
     };
     for (const auto& c : cases) {
         Zone zone(c.zone);
-        EXPECT_EQ(StoredDate::Read(c.text), StoredDate::FromUnixMillis(c.unixMillis)) << c.zone << " " << c.text;
+        EXPECT_EQ(StoredDate::Read(c.text), StoredDate::FromUnixMillis(c.unixMillis))
+            << c.zone << " " << c.text;
     }
 }
 
 TEST(StoredDate, TextsThatAreNoMomentReadAsNone) {
-    for (const char* text : {"", " ", "abc", "12x", "-", "1.5", " -8584343812854775808", "99999999999999999999",
-                             // Bit 63 with ticks past the year 9999.
-                             "-4611686018427387905"}) {
+    for (const char* text :
+         {"", " ", "abc", "12x", "-", "1.5", " -8584343812854775808", "99999999999999999999",
+          // Bit 63 with ticks past the year 9999.
+          "-4611686018427387905"}) {
         EXPECT_EQ(StoredDate::Read(text), std::nullopt) << '"' << text << '"';
     }
 }

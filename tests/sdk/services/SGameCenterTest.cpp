@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "platform/engine/Engine.h"
@@ -25,7 +26,6 @@
 #include "platform/services/SqliteGamesService.h"
 #include "platform/ui/UiSystem.h"
 #include "sdk/core/model/GameCenterModel.h"
-#include "TempDir.h"
 
 namespace InHouseSDK {
 namespace {
@@ -100,9 +100,7 @@ class SGameCenterTest : public testing::Test {
         model.LeaderboardID = "b30";
         model.LeaderboardIDs = {"b15", "b30"};
     }
-    void TearDown() override {
-        SLogger::OnLog().Unsubscribe(logId);
-    }
+    void TearDown() override { SLogger::OnLog().Unsubscribe(logId); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

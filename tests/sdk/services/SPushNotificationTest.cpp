@@ -27,8 +27,9 @@ std::string messages(int count, const std::string& lang = "") {
     std::string list;
     for (int i = 0; i < count; ++i) {
         if (i) list += ", ";
-        list += R"({"Title": "Title )" + std::to_string(i) + R"(", "Content": "Message )" + std::to_string(i) +
-                R"(", "IconNumber": 1)" + (lang.empty() ? "" : R"(, "Lang": ")" + lang + "\"") + "}";
+        list += R"({"Title": "Title )" + std::to_string(i) + R"(", "Content": "Message )" +
+                std::to_string(i) + R"(", "IconNumber": 1)" +
+                (lang.empty() ? "" : R"(, "Lang": ")" + lang + "\"") + "}";
     }
     return list;
 }
@@ -173,7 +174,8 @@ TEST_F(SPushNotificationTest, OffOrWithoutMessagesNothingIsScheduled) {
         {R"({"IsOn": 1, "Packpages": []})", true},
         {R"({"IsOn": 1})", true},
         // Every message without a title or a body is dropped at loading.
-        {R"({"IsOn": 1, "Packpages": [{"Title": " ", "Content": "x"}, {"Title": "t", "Content": ""}]})", true},
+        {R"({"IsOn": 1, "Packpages": [{"Title": " ", "Content": "x"}, {"Title": "t", "Content": ""}]})",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/core/SConstant.h"
@@ -87,9 +87,13 @@ TEST_F(SSuggestAppTest, AStartFetchesBothDocumentsAndAtMostTwoMissingMedia) {
         Files after;
     } rows[] = {
         {"IsDownload 0 fetches nothing, not even the documents", 0, {}, {kConfig}},
-        {"the first two of three missing pictures", 1, {},
+        {"the first two of three missing pictures",
+         1,
+         {},
          {kConfig, kGlobal, "data/image/a.png", "data/image/b.png"}},
-        {"a picture on disk does not count toward the two", 1, {"data/image/a.png"},
+        {"a picture on disk does not count toward the two",
+         1,
+         {"data/image/a.png"},
          {kConfig, kGlobal, "data/image/a.png", "data/image/b.png", "data/image/c.png"}},
     };
     for (const Row& row : rows) {
@@ -121,7 +125,7 @@ TEST_F(SSuggestAppTest, OnlyAUsableDocumentReplacesTheKeptCopy) {
         const char* path;
         bool replaced;
     } rows[] = {
-        {"/suggest.json", true}, {"/broken.json", false}, {"/null.json", false}, {"/number.json", false},
+        {"/suggest.json", true}, {"/broken.json", false}, {"/null.json", false},    {"/number.json", false},
         {"/blank.json", false},  {"/nolist.json", false}, {"/missing.json", false},
     };
     for (const Row& row : rows) {
@@ -180,13 +184,14 @@ TEST_F(SSuggestAppTest, MediaAreKeptOnlyWholeAndOfTheirKind) {
                                                     : "data/video/" + game.id + ".mp4");
         // Nothing else either: no half file, no temporary file left beside the target.
         EXPECT_EQ(w.files(true), expected);
-        EXPECT_EQ(w.suggest()->IsReadyByRes(SDataManager::Instance()->Data()->Suggest.Packages.at(0)), row.kept);
+        EXPECT_EQ(w.suggest()->IsReadyByRes(SDataManager::Instance()->Data()->Suggest.Packages.at(0)),
+                  row.kept);
     }
 }
 
 TEST_F(SSuggestAppTest, AnIdThatCannotNameAFileIsDroppedAndWritesNothing) {
-    const std::vector<std::string> hostile = {"../escape", "..", ".", "a/b", "a\\\\b", "/abs", "with space",
-                                              std::string(65, 'x'), "%2e%2e"};
+    const std::vector<std::string> hostile = {
+        "../escape", "..", ".", "a/b", "a\\\\b", "/abs", "with space", std::string(65, 'x'), "%2e%2e"};
     std::vector<Game> games;
     for (const std::string& id : hostile)
         games.push_back({id, "image", w.url("/a.png")});
@@ -261,19 +266,24 @@ TEST_F(SSuggestAppTest, TheReadyGameFollowsForceIdThenTheListOrder) {
     ASSERT_TRUE(tr::writeFileAtomic(w.dataFile("data/image/pic.png"), shippedPng()));
     ASSERT_TRUE(tr::writeFileAtomic(w.dataFile("data/gif/anim.gif"), "GIF89a"));
     const std::vector<Game> games = {
-        {"nomedia", "image", "", ""},  {"clip", "video", "", ""},   {"anim", "gif", "", ""},
-        {"pic", "image", "", ""},      {"shipped", "video", "", "Videos/Suggest/star_hop"},
-        {"done", "image", "", "x"},    {"odd", "banner", "", ""},   {"gifnone", "gif", "", ""},
+        {"nomedia", "image", "", ""},
+        {"clip", "video", "", ""},
+        {"anim", "gif", "", ""},
+        {"pic", "image", "", ""},
+        {"shipped", "video", "", "Videos/Suggest/star_hop"},
+        {"done", "image", "", "x"},
+        {"odd", "banner", "", ""},
+        {"gifnone", "gif", "", ""},
     };
     struct Row {
         std::string forceId;
         std::string ready;
     } rows[] = {
-        {"", "anim"},            // the first in order with its media on disk
+        {"", "anim"},              // the first in order with its media on disk
         {" shipped ", "shipped"},  // forced, trimmed, ready by its shipped clip alone
-        {"done", "anim"},        // forced but already suggested
-        {"nomedia", "anim"},     // forced but its media is missing
-        {"elsewhere", "anim"},   // not in the list
+        {"done", "anim"},          // forced but already suggested
+        {"nomedia", "anim"},       // forced but its media is missing
+        {"elsewhere", "anim"},     // not in the list
         {"pic", "pic"},
     };
     for (const Row& row : rows) {
