@@ -5,7 +5,7 @@
 
 namespace tap_race {
 
-void RecordAnalyticsLabel(const std::string& label) {
+void recordAnalyticsLabel(const std::string& label) {
     InHouseSDK::SListenerManager* bus = InHouseSDK::SListenerManager::Instance();
     if (!bus) {
         tr::Log::warning("analytics label '" + label + "' dropped: the framework's bus is gone");

@@ -6,6 +6,6 @@
 
 namespace tap_race {
 
-void RecordAnalyticsLabel(const std::string& label);
+void recordAnalyticsLabel(const std::string& label);
 
 }  // namespace tap_race

@@ -66,7 +66,7 @@ void Area::OnClickedItem(UserArea* v) {
     UpdateLead(true);
     if (!AudioManager::HasInstance()) return;
     AudioManager* audio = AudioManager::Instance();
-    if (const UserModel* player = v->Data()) audio->PlayTap(player->Id);
+    if (const UserModel* player = v->Data()) audio->playTap(player->Id);
     audio->Vibrate();
 }
 

@@ -126,7 +126,7 @@ std::string AudioManager::TapPath(int playerId) {
     return "Audios/sound_tap_" + std::to_string(tapPitch(playerId) + 1);
 }
 
-void AudioManager::PlayTap(int playerId) {
+void AudioManager::playTap(int playerId) {
     // No report and no reload here: a missing file was logged once at load, and a tap comes often.
     if (tr::ClipId clip = sound_taps[size_t(tapPitch(playerId))]; clip.valid()) PlaySound(clip);
 }

@@ -41,7 +41,7 @@ class AudioManager : public InHouseSDK::SSingleton<AudioManager> {
     void LoadSound();
     // The counted tap of player `playerId` (0 for A): its own pitch, once, on the effects player,
     // so the sound switch and an ad's silence hold for it too. A missing clip stays quiet.
-    void PlayTap(int playerId);
+    void playTap(int playerId);
     // The path of a player's tap clip; ids past D take the pitches again from A's.
     static std::string TapPath(int playerId);
     void Stop();

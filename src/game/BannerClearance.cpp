@@ -20,7 +20,7 @@ void BannerClearance::onUpdate() {
 void BannerClearance::PlaceBackdrop() {
     tr::Image* picture = backdrop.get();
     if (!picture) return;
-    tr::Color colour = inset_ != 0 ? TopPopupBackground() : tr::Color{0, 0, 0, 0};
+    tr::Color colour = inset_ != 0 ? topPopupBackground() : tr::Color{0, 0, 0, 0};
     tr::GameObject& node = picture->gameObject();
     node.setActive(colour.a > 0);
     if (colour.a <= 0) return;
@@ -33,7 +33,7 @@ void BannerClearance::PlaceBackdrop() {
     r.setAnchoredPosition({0, 0});
 }
 
-tr::Color BannerClearance::TopPopupBackground() const {
+tr::Color BannerClearance::topPopupBackground() const {
     tr::GameObject* holder = layer.get();
     if (!holder) return {0, 0, 0, 0};
     // By index: a list of the children would be a heap allocation every frame.

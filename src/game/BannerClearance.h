@@ -31,7 +31,7 @@ class BannerClearance : public tr::Component {
   private:
     void PlaceBackdrop();
     // The background colour of the popup drawn on top, with its fade; none shown: transparent.
-    tr::Color TopPopupBackground() const;
+    tr::Color topPopupBackground() const;
 
     float inset_ = 0;
 };

@@ -18,7 +18,7 @@ tr::Color GameConfig::NameColor(int id) const {
     return at(nameClrs, id, "player colour", tr::Color::white());
 }
 
-std::string GameConfig::NameSprite(int id) const {
+std::string GameConfig::nameSprite(int id) const {
     return at(nameSprs, id, "winner badge", std::string());
 }
 

@@ -25,7 +25,7 @@ class GameConfig : public tr::Component {
 
     // Safe reads for ids the designer data does not cover: white, no picture, no board.
     tr::Color NameColor(int id) const;
-    std::string NameSprite(int id) const;
+    std::string nameSprite(int id) const;
     tr::Color StatusColor(int index) const;
     std::string LeaderboardId(int lengthIndex) const;
 

@@ -29,7 +29,7 @@ tr::Toggle* PopupChoose::ToggleAt(const std::vector<tr::Handle<tr::Toggle>>& lis
 
 void PopupChoose::Show(const std::any& data) {
     BasePopup::Show(data);
-    ScreenMain::ShowBoardDetailsOfScreen(false);
+    ScreenMain::showBoardDetailsOfScreen(false);
     if (LevelManager* level = LevelManager::Instance()) {
         if (tr::Toggle* players = ToggleAt(listTggNumb, level->PlayerNumb - LevelManager::kMinPlayers))
             players->setIsOnWithoutNotify(true);
@@ -76,19 +76,19 @@ void PopupChoose::OnClickedApplyButton() {
     LevelManager* level = LevelManager::Instance();
     if (!level) return;
     level->StartGame();
-    RecordAnalyticsLabel("choose_time_" + std::to_string(level->DurationTime));
-    RecordAnalyticsLabel("choose_player_" + std::to_string(level->PlayerNumb));
+    recordAnalyticsLabel("choose_time_" + std::to_string(level->DurationTime));
+    recordAnalyticsLabel("choose_player_" + std::to_string(level->PlayerNumb));
 }
 
 void PopupChoose::OnClickedRateButton() {
     InHouseSDK::SManager* sdk = InHouseSDK::SManager::Instance();
     // No native services in force-update mode.
     if (InHouseSDK::SNativeMobile* native = sdk ? sdk->Native() : nullptr) native->GotoRateAppByUrl();
-    RecordAnalyticsLabel("choose_rate");
+    recordAnalyticsLabel("choose_rate");
 }
 
 void PopupChoose::OnClickedRankButton() {
-    RecordAnalyticsLabel("choose_rank");
+    recordAnalyticsLabel("choose_rank");
     if (GameManager* game = GameManager::Instance()) game->ShowLeaderboard();
 }
 

@@ -61,7 +61,7 @@ void PopupOver::Init() {
 
 void PopupOver::Show(const std::any& data) {
     BasePopup::Show(data);
-    ScreenMain::ShowBoardDetailsOfScreen(false);
+    ScreenMain::showBoardDetailsOfScreen(false);
     tr::setActive(imgSearch.get(), false);
     HideAllScore();
     HideAllName();
@@ -88,7 +88,7 @@ void PopupOver::Show(const std::any& data) {
         row->InitData(*users[i]->Data(), maxScore, seconds);
         curScores.push_back(scores[i]);
     }
-    LayoutRows();
+    layoutRows();
     DoAnimationShow();
 }
 
@@ -130,12 +130,12 @@ tr::Image* PopupOver::GetNewName() {
     return badge;
 }
 
-void PopupOver::LayoutBadges() {
+void PopupOver::layoutBadges() {
     if (tr::GameObject* holder = gWinner.get())
         InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Horizontal, badgeSpacing);
 }
 
-void PopupOver::LayoutRows() {
+void PopupOver::layoutRows() {
     tr::GameObject* holder =
         curScores.empty() || !curScores.front() ? nullptr : curScores.front()->gameObject().parent();
     if (holder) InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Vertical, rowSpacing);
@@ -187,9 +187,9 @@ void PopupOver::SetStatus() {
     if (draw) return;
     for (UserArea* winner : GetWinners()) {
         tr::Image* badge = GetNewName();
-        if (badge && config) badge->setSprite(config->NameSprite(winner->Data()->Id));
+        if (badge && config) badge->setSprite(config->nameSprite(winner->Data()->Id));
     }
-    LayoutBadges();
+    layoutBadges();
 }
 
 float PopupOver::dropOffset() const {
@@ -282,28 +282,28 @@ void PopupOver::OnClickedAgainButton() {
     if (IsHide()) return;
     playButtonSound();
     if (LevelManager* level = LevelManager::Instance()) level->PlayAgain();
-    RecordAnalyticsLabel("over_again");
+    recordAnalyticsLabel("over_again");
 }
 
 void PopupOver::OnClickedRateButton() {
-    RecordAnalyticsLabel("over_rate");
+    recordAnalyticsLabel("over_rate");
     // No native services in force-update mode.
     if (InHouseSDK::SNativeMobile* native = Native()) native->GotoRateAppByUrl();
 }
 
 void PopupOver::OnClickedMoreButton() {
-    RecordAnalyticsLabel("over_more");
+    recordAnalyticsLabel("over_more");
     if (InHouseSDK::SNativeMobile* native = Native()) native->GoToMyStore();
 }
 
 void PopupOver::OnClickedLeaderButton() {
-    RecordAnalyticsLabel("over_leader");
+    recordAnalyticsLabel("over_leader");
     if (GameManager* game = GameManager::Instance()) game->ShowLeaderboard();
 }
 
 void PopupOver::OnPoinDownPreview() {
     playButtonSound();
-    ScreenMain::ShowBoardDetailsOfScreen(true);
+    ScreenMain::showBoardDetailsOfScreen(true);
     DataManager* data = DataManager::Instance();
     if (data) data->SetDonePreviewTut();
     tr::setActive(gTut.get(), !(data && data->IsDonePreviewTut()));
@@ -313,11 +313,11 @@ void PopupOver::OnPoinDownPreview() {
     setPeekPillShown(false);
     // The board as it was played, without the strip over its bottom letters.
     if (GameManager* game = GameManager::Instance()) game->ShowAdsBanner(false);
-    RecordAnalyticsLabel("over_preview");
+    recordAnalyticsLabel("over_preview");
 }
 
 void PopupOver::OnPoinUpPreview() {
-    ScreenMain::ShowBoardDetailsOfScreen(false);
+    ScreenMain::showBoardDetailsOfScreen(false);
     tr::setActive(gContainer.get(), true);
     setDimmed(true);
     setPeekPillShown(true);

@@ -79,8 +79,8 @@ class PopupOver : public BasePopup {
     void showButtons();
     // How far above its resting height the panel starts, so it begins wholly off screen.
     float dropOffset() const;
-    void LayoutBadges();
-    void LayoutRows();
+    void layoutBadges();
+    void layoutRows();
     // The dimmed background, cleared while the board is peeked at.
     void setDimmed(bool on);
     // The peek pill, see-through while it is held so that no count of the board lies under it.

@@ -10,7 +10,7 @@ namespace tap_race {
 
 void PopupTutorial::Show(const std::any& data) {
     BasePopup::Show(data);
-    ScreenMain::ShowBoardDetailsOfScreen(false);
+    ScreenMain::showBoardDetailsOfScreen(false);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Tutorial, 0);
     DoAnimationTut();
     if (tr::GameObject* play = btnPlay.get()) play->setActive(false);

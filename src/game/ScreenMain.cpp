@@ -159,7 +159,7 @@ void ScreenMain::ShowBoardDetails(bool on) {
         if (area) area->SetDetailsVisible(on);
 }
 
-void ScreenMain::ShowBoardDetailsOfScreen(bool on) {
+void ScreenMain::showBoardDetailsOfScreen(bool on) {
     UIManager* ui = UIManager::Instance();
     if (ScreenMain* screen = ui ? ui->GetExistScreen<ScreenMain>() : nullptr) screen->ShowBoardDetails(on);
 }

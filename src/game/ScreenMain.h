@@ -48,7 +48,7 @@ class ScreenMain : public BaseScreen {
     // The zones' badges and counts: off under a popup, on for play and for a peek at the board.
     void ShowBoardDetails(bool on);
     // The same on the game's screen, when it has been made.
-    static void ShowBoardDetailsOfScreen(bool on);
+    static void showBoardDetailsOfScreen(bool on);
     void OnListen_TimeOut(const InHouseSDK::Payload& v);
     void DoAnimationEnd(std::function<void()> callback);
 

@@ -181,8 +181,8 @@ TEST(AudioManagerClips, AMissingTapFileStaysQuietWithoutReloadingAtEveryTap) {
     AudioRun run(1, folder.path.string());
     AudioManager& audio = run.start();
     for (int i = 0; i < 3; ++i) {
-        audio.PlayTap(0);
-        audio.PlayTap(1);
+        audio.playTap(0);
+        audio.playTap(1);
     }
     EXPECT_EQ(run.events(Kind::OneShot, "Audios/sound_tap_").size(), 3u);
     EXPECT_EQ(run.audio->loads["Audios/sound_tap_1"], 1) << "loaded once, at start";

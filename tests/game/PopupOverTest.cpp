@@ -102,7 +102,7 @@ TEST_P(Ranking, RowsFollowTheCountsAndTheStatusNamesTheWinners) {
     std::vector<tr::GameObject*> badges = Badges(*over);
     ASSERT_EQ(badges.size(), c.winners.size());
     for (size_t i = 0; i < badges.size(); ++i)
-        EXPECT_EQ(badges[i]->getComponent<tr::Image>()->sprite(), Config().NameSprite(c.winners[i] - 'A'));
+        EXPECT_EQ(badges[i]->getComponent<tr::Image>()->sprite(), Config().nameSprite(c.winners[i] - 'A'));
 
     // The board's own list keeps player order for the next match.
     for (size_t i = 0; i < world.zones().size(); ++i)
@@ -129,7 +129,7 @@ TEST(Results, BadgesAreReusedAndCopiedOnlyWhenMoreAreNeeded) {
     over = FinishMatch(world, {2, 6});
     world.at(2.3);
     ASSERT_EQ(Badges(*over).size(), 1u);
-    EXPECT_EQ(Badges(*over)[0]->getComponent<tr::Image>()->sprite(), Config().NameSprite(1));
+    EXPECT_EQ(Badges(*over)[0]->getComponent<tr::Image>()->sprite(), Config().nameSprite(1));
     EXPECT_EQ(over->gWinner->childCount(), children);
     EXPECT_FALSE(over->imgName->gameObject().activeSelf());
 }

@@ -24,7 +24,7 @@ void SDKBasePopup::Init() {
     Hide();
 }
 
-void SDKBasePopup::KeepPanelClearOfBanner(float inset) {
+void SDKBasePopup::keepPanelClearOfBanner(float inset) {
     tr::GameObject* panel = pContainer.get();
     if (!panel) return;
     tr::RectTransform& own = rect();

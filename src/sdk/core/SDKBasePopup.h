@@ -34,7 +34,7 @@ class SDKBasePopup : public SBaseElement {
     // Moves the panel from its designed place just far enough that it ends at the banner strip's
     // edge (`inset` as SAdsManager::BannerInset gives it; 0 puts it back). The popup itself still
     // covers and dims the whole screen.
-    void KeepPanelClearOfBanner(float inset);
+    void keepPanelClearOfBanner(float inset);
 
     static void Describe(tr::ComponentInfo<SDKBasePopup>& info) {
         info.base<SBaseElement>();
@@ -54,7 +54,7 @@ class SDKBasePopup : public SBaseElement {
 
   private:
     tr::CanvasGroup& group();
-    float panelShift_ = 0;  // how far KeepPanelClearOfBanner has moved the panel up
+    float panelShift_ = 0;  // how far keepPanelClearOfBanner has moved the panel up
 };
 
 }  // namespace InHouseSDK

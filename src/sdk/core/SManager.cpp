@@ -73,17 +73,17 @@ void SManager::onStart() {
 }
 
 void SManager::onUpdate() {
-    KeepPopupsClearOfBanner();
+    keepPopupsClearOfBanner();
     runner_.step();
 }
 
-void SManager::KeepPopupsClearOfBanner() {
+void SManager::keepPopupsClearOfBanner() {
     tr::GameObject* layer = containerUI.get();
     if (!layer) return;
     SAdsManager* ads = SAdsManager::HasInstance() ? SAdsManager::Instance() : nullptr;
     float inset = ads ? ads->BannerInset(kBannerStripHeight) : 0;
     for (tr::GameObject* child : layer->children())
-        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->KeepPanelClearOfBanner(inset);
+        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->keepPanelClearOfBanner(inset);
 }
 
 void SManager::CreateNativeMobile() {
@@ -206,7 +206,7 @@ T* SManager::Obtain(tr::Handle<T>& slot, const std::string& path) {
     slot = element;
     element->Init();
     // Its first frame already clear of the banner (Init made it fill the layer).
-    KeepPopupsClearOfBanner();
+    keepPopupsClearOfBanner();
     return element;
 }
 

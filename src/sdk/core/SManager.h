@@ -124,7 +124,7 @@ class SManager : public SSingleton<SManager> {
     std::string Variant(const char* name, bool first, const char* a, const char* b) const;
     // While a banner shows, every framework popup's panel ends at the strip's edge, so none of its
     // controls lies under the strip (out of reach, and a tap there an accidental ad click).
-    void KeepPopupsClearOfBanner();
+    void keepPopupsClearOfBanner();
     // Each adds its service component when missing and gives it its configuration section.
     void CreateLocalNotification();
     void CreateSuggestResources();

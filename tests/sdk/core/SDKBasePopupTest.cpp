@@ -65,13 +65,13 @@ TEST_F(SDKBasePopupTest, ThePanelMovesJustClearOfTheBannerStripAndBackWhileThePo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        popup.KeepPanelClearOfBanner(0);
+        popup.keepPanelClearOfBanner(0);
         panel.setAnchoredPosition({12, c.designedY});
-        popup.KeepPanelClearOfBanner(c.inset);
-        popup.KeepPanelClearOfBanner(c.inset);  // asked every frame: no further move
+        popup.keepPanelClearOfBanner(c.inset);
+        popup.keepPanelClearOfBanner(c.inset);  // asked every frame: no further move
         EXPECT_FLOAT_EQ(panel.anchoredPosition().y, c.expectedY);
         EXPECT_FLOAT_EQ(panel.anchoredPosition().x, 12);
-        popup.KeepPanelClearOfBanner(0);
+        popup.keepPanelClearOfBanner(0);
         EXPECT_FLOAT_EQ(panel.anchoredPosition().y, c.designedY) << "back once the banner goes";
     }
     EXPECT_EQ(popup.rect().offsetMin(), (tr::Vec2{0, 0})) << "the popup still covers the whole layer";
