@@ -13,24 +13,29 @@ void BannerClearance::onUpdate() {
         inset_ = inset;
         if (tr::GameObject* node = layer.get())
             node->rect().setOffsets({0, inset > 0 ? inset : 0}, {0, inset < 0 ? inset : 0});
+        PlaceBackdrop();
     }
-    PlaceBackdrop();
+    ColourBackdrop();
 }
 
+// The strip's place changes only with the banner; its colour follows the popups every frame.
 void BannerClearance::PlaceBackdrop() {
     tr::Image* picture = backdrop.get();
     if (!picture) return;
-    tr::Color colour = inset_ != 0 ? topPopupBackground() : tr::Color{0, 0, 0, 0};
-    tr::GameObject& node = picture->gameObject();
-    node.setActive(colour.a > 0);
-    if (colour.a <= 0) return;
-    picture->setColor(colour);
-    tr::RectTransform& r = node.rect();
+    tr::RectTransform& r = picture->gameObject().rect();
     float along = inset_ > 0 ? 0.0f : 1.0f;
     r.setAnchors({0, along}, {1, along});
     r.setPivot({0.5f, along});
     r.setSizeDelta({0, inset_ > 0 ? inset_ : -inset_});
     r.setAnchoredPosition({0, 0});
+}
+
+void BannerClearance::ColourBackdrop() {
+    tr::Image* picture = backdrop.get();
+    if (!picture) return;
+    tr::Color colour = inset_ != 0 ? topPopupBackground() : tr::Color{0, 0, 0, 0};
+    picture->gameObject().setActive(colour.a > 0);
+    if (colour.a > 0) picture->setColor(colour);
 }
 
 tr::Color BannerClearance::topPopupBackground() const {

@@ -30,6 +30,7 @@ class BannerClearance : public tr::Component {
 
   private:
     void PlaceBackdrop();
+    void ColourBackdrop();
     // The background colour of the popup drawn on top, with its fade; none shown: transparent.
     tr::Color topPopupBackground() const;
 

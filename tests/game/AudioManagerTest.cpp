@@ -437,12 +437,14 @@ TEST(AudioManagerMusic, PauseAndResumeReachTheMusic) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Play, Kind::Pause, Kind::Resume, Kind::Stop}));
 }
 
+// Each full-screen ad's show and close events.
+const std::vector<std::pair<SListenType, SListenType>> kFullScreenAds = {
+    {SListenType::ADS_INTERSITITIAL_SHOW, SListenType::ADS_INTERSITITIAL_CLOSE},
+    {SListenType::ADS_VIDEO_SHOWING, SListenType::ADS_VIDEO_CLOSED},
+};
+
 TEST(AudioManagerAds, AFullScreenAdSilencesBothPlayersAndItsCloseRestoresTheStoredVolumes) {
-    const std::vector<std::pair<SListenType, SListenType>> ads = {
-        {SListenType::ADS_INTERSITITIAL_SHOW, SListenType::ADS_INTERSITITIAL_CLOSE},
-        {SListenType::ADS_VIDEO_SHOWING, SListenType::ADS_VIDEO_CLOSED},
-    };
-    for (const auto& [show, close] : ads) {
+    for (const auto& [show, close] : kFullScreenAds) {
         SCOPED_TRACE(int(show));
         AudioRun run;
         AudioManager& audio = run.start();
@@ -467,11 +469,7 @@ TEST(AudioManagerAds, AFullScreenAdSilencesBothPlayersAndItsCloseRestoresTheStor
 }
 
 TEST(AudioManagerAds, TheSilenceHoldsForATrackThatStartsDuringTheAd) {
-    const std::vector<std::pair<SListenType, SListenType>> ads = {
-        {SListenType::ADS_INTERSITITIAL_SHOW, SListenType::ADS_INTERSITITIAL_CLOSE},
-        {SListenType::ADS_VIDEO_SHOWING, SListenType::ADS_VIDEO_CLOSED},
-    };
-    for (const auto& [show, close] : ads) {
+    for (const auto& [show, close] : kFullScreenAds) {
         SCOPED_TRACE(int(show));
         AudioRun run;
         run.start();

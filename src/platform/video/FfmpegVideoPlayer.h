@@ -31,7 +31,7 @@ class FfmpegVideoPlayer final : public VideoPlayer {
     bool playing() const override { return playing_; }
     Size size() const override { return size_; }
     // Kept for the sound track, which this player does not decode yet: clips play silent.
-    void setVolume(float volume) override { volume_ = volume; }
+    void setVolume(float) override {}
     std::shared_ptr<const Picture> currentFrame(double seconds) override;
 
   private:
@@ -46,7 +46,6 @@ class FfmpegVideoPlayer final : public VideoPlayer {
 
     std::string file_;
     Size size_;
-    float volume_ = 0;
     bool playing_ = false;
     double clock_ = 0;
     std::uint64_t serial_ = 0;

@@ -229,7 +229,9 @@ std::shared_ptr<const Picture> WebVideoPlayer::currentFrame(double) {
         }
         if (trVideoFrame(element_, spare_->rgba.data(), out.w, out.h)) {
             spare_->serial = ++serial_;
-            current_ = std::move(spare_);
+            std::shared_ptr<const Picture> previous = std::exchange(current_, std::move(spare_));
+            // The frame before comes back as the next one's buffer once nothing else holds it.
+            if (previous.use_count() == 1) spare_ = std::const_pointer_cast<Picture>(std::move(previous));
         }
     }
     if (state == 2) playing_ = false;

@@ -16,7 +16,19 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
         s.replace(at, from.size(), to);
 }
 
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
 }  // namespace
+
+bool MatchesCheatSearch(std::string_view name, std::string_view search) {
+    std::string wanted = upperAscii(STrim(search));
+    return wanted.empty() || upperAscii(name).find(wanted) != std::string::npos;
+}
 
 std::optional<int> ParseCheatInt(std::string_view text) {
     std::string whole = STrim(text);

@@ -16,6 +16,8 @@ std::optional<int> ParseCheatInt(std::string_view text);
 std::optional<float> ParseCheatFloat(std::string_view text);
 // Plain decimal in the shortest form that reads back the same: 0.4 -> "0.4", 3 -> "3".
 std::string FormatCheatNumber(float value);
+// The command search: the trimmed text anywhere in the name, ignoring case; empty matches all.
+bool MatchesCheatSearch(std::string_view name, std::string_view search);
 std::string FormatCheatValue(const CheatValue& value);
 
 // "System.Int32", "System.Single"... as the system's type table names them.

@@ -84,16 +84,9 @@ void PopupCheatTool::FilterMethod(std::string_view textName) {
 }
 
 std::vector<const CheatMethod*> PopupCheatTool::GetMethods(std::string_view methodName) const {
-    std::string wanted = STrim(methodName);
-    for (char& c : wanted)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     std::vector<const CheatMethod*> found;
-    for (const CheatMethod* m : myMethods) {
-        std::string name = m->name;
-        for (char& c : name)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (wanted.empty() || name.find(wanted) != std::string::npos) found.push_back(m);
-    }
+    for (const CheatMethod* m : myMethods)
+        if (MatchesCheatSearch(m->name, methodName)) found.push_back(m);
     return found;
 }
 

@@ -136,15 +136,9 @@ const std::vector<CheatMethod>& SCheatTool::GetMethods() const {
 }
 
 std::vector<const CheatMethod*> SCheatTool::GetMethods(std::string_view methodName) const {
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        return s;
-    };
-    std::string wanted = upper(STrim(methodName));
     std::vector<const CheatMethod*> found;
     for (const CheatMethod& m : GetMethods())
-        if (wanted.empty() || upper(m.name).find(wanted) != std::string::npos) found.push_back(&m);
+        if (MatchesCheatSearch(m.name, methodName)) found.push_back(&m);
     return found;
 }
 
@@ -166,13 +160,7 @@ void SCheatTool::CreateCheatButton() {
         tr::Log::warning(std::string("SCheatTool: the template ") + CHEAT_BUTTON_PATH + " is missing");
         return;
     }
-    tr::TemplateResult made = templates.instantiate(CHEAT_BUTTON_PATH);
-    if (!made) return;
-    made.root->setName(CHEAT_BUTTON_NAME);
-    made.root->keepAcrossLoads();
-    made.root->setAsLastSibling();
-    BtnCheat = made.root;
-    made.root->setActive(true);
+    ShowOverlay(BtnCheat, CHEAT_BUTTON_PATH, CHEAT_BUTTON_NAME);
 }
 
 void SCheatTool::ShowCheatButton() {
