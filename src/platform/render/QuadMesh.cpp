@@ -69,19 +69,27 @@ void QuadMesh::buildNineSlice(const Quad& quad, int maskRadius) {
     // straight patches all sample the one fully covered texel.
     const float solid = (float(maskRadius) - 0.5f) / float(maskRadius);
     const float from[3] = {0, solid, 1}, to[3] = {1, solid, 0};
+    auto patch = [&](float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1) {
+        int base = int(vertices_.size());
+        vertices_.push_back({frame.toScreen(x0, y0), quad.color, {u0, v0}});
+        vertices_.push_back({frame.toScreen(x1, y0), quad.color, {u1, v0}});
+        vertices_.push_back({frame.toScreen(x1, y1), quad.color, {u1, v1}});
+        vertices_.push_back({frame.toScreen(x0, y1), quad.color, {u0, v1}});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
     for (int j = 0; j < 3; ++j) {
         if (!(ys[j + 1] > ys[j])) continue;
+        if (j == 1) {
+            // The band between the corners is one solid patch from edge to edge: drawn as three,
+            // a software frame walks the same rows three times.
+            patch(0, width, ys[1], ys[2], solid, solid, solid, solid);
+            continue;
+        }
         for (int i = 0; i < 3; ++i) {
             if (!(xs[i + 1] > xs[i])) continue;
-            bool corner = i != 1 && j != 1;
-            float u0 = corner ? from[i] : solid, u1 = corner ? to[i] : solid;
-            float v0 = corner ? from[j] : solid, v1 = corner ? to[j] : solid;
-            int base = int(vertices_.size());
-            vertices_.push_back({frame.toScreen(xs[i], ys[j]), quad.color, {u0, v0}});
-            vertices_.push_back({frame.toScreen(xs[i + 1], ys[j]), quad.color, {u1, v0}});
-            vertices_.push_back({frame.toScreen(xs[i + 1], ys[j + 1]), quad.color, {u1, v1}});
-            vertices_.push_back({frame.toScreen(xs[i], ys[j + 1]), quad.color, {u0, v1}});
-            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            bool corner = i != 1;
+            patch(xs[i], xs[i + 1], ys[j], ys[j + 1], corner ? from[i] : solid, corner ? to[i] : solid,
+                  corner ? from[j] : solid, corner ? to[j] : solid);
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The triangles that draw one Quad, backend-neutral. A plain quad is two triangles. A plain-colour
-// rounded quad is nine patches over an antialiased corner mask texture, which stays smooth even where
-// vertices land on whole pixels (the software renderer); a textured rounded quad is a fan with a
-// one-pixel soft rim.
+// rounded quad is four corner patches over an antialiased corner mask texture, which stays smooth
+// even where vertices land on whole pixels (the software renderer), and solid patches between them;
+// a textured rounded quad is a fan with a one-pixel soft rim.
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +26,8 @@ class QuadMesh {
     // Replaces the mesh with the plain quad or, if it has a radius, the fan with its soft rim.
     // A degenerate quad gives an empty mesh.
     void build(const Quad& quad);
-    // Replaces the mesh with the nine patches of a rounded quad drawn over cornerMask(maskRadius).
+    // Replaces the mesh with the patches of a rounded quad drawn over cornerMask(maskRadius): three
+    // across the top, one band between the corners, three across the bottom.
     void buildNineSlice(const Quad& quad, int maskRadius);
 
     // White RGBA texels, maskRadius x maskRadius: the coverage of a disc of that radius centred on

@@ -43,7 +43,8 @@ TEST(QuadMesh, NineSliceMapsOnlyTheCornersOntoTheMask) {
     q.cornerRadius = 8;
     QuadMesh mesh;
     mesh.buildNineSlice(q, 8);
-    ASSERT_EQ(mesh.vertices().size(), 9u * 4);
+    // Three rows: corner, edge, corner; the band between them whole; corner, edge, corner.
+    ASSERT_EQ(mesh.vertices().size(), 7u * 4);
     const float solid = 7.5f / 8;
     for (const MeshVertex& v : mesh.vertices()) {
         // Corner patches span 0..8 and 32..40 across, 0..8 and 22..30 down.
