@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +13,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "PeakRun.h"
 #include "app/Sandbox.h"
 #include "foundation/FoundationComponents.h"
 #include "game/GameComponents.h"
@@ -100,38 +102,46 @@ void BM_Tree500Frame(benchmark::State& state) {
 BENCHMARK(BM_Tree500Frame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole program: process start to the first rendered frame (a script that quits at once),
-// and the peak resident memory of a scripted run into a match.
-double runProgram(const std::string& script, long& peakKb) {
+// and the peak resident memory of a scripted run into a match (its own, through the launcher).
+double runProgram(const std::string& script, long* peakKb = nullptr) {
     auto dir = std::filesystem::temp_directory_path() / ("tr-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
-    std::string exe = TR_TAP_RACE_EXE, data = (dir / "data").string(), s = scriptFile.string();
-    const char* argv[] = {exe.c_str(), "--headless", "--data-dir", data.c_str(),
-                          "--script",  s.c_str(),    nullptr};
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peakKb = usage.ru_maxrss;
+    std::vector<std::string> args = {TR_TAP_RACE_EXE,         "--headless", "--data-dir",
+                                     (dir / "data").string(), "--script",   scriptFile.string()};
+    double seconds = -1;
+    if (peakKb) {
+        trbench::PeakRun run = trbench::runWithPeak(args);
+        *peakKb = run.peakKb;
+        if (run.ok) seconds = run.seconds;
+    } else {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
     std::filesystem::remove_all(dir);
     return seconds;
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    long peak = 0;
     for (auto _ : state)
-        state.SetIterationTime(runProgram("at 0 quit\n", peak));
+        state.SetIterationTime(runProgram("at 0 quit\n"));
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOfAHeadlessRun(benchmark::State& state) {
     long peak = 0;
     for (auto _ : state)
-        state.SetIterationTime(runProgram("at 3 press ButtonPlay\nat 8 tap 270 200\nat 12 quit\n", peak));
+        state.SetIterationTime(runProgram("at 3 press ButtonPlay\nat 8 tap 270 200\nat 12 quit\n", &peak));
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_PeakMemoryOfAHeadlessRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

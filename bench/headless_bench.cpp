@@ -1,23 +1,24 @@
 // How much faster than real time the headless program plays a 4-player 60-second match without
-// screenshots: logic runs every frame, and nothing is drawn since no frame is read.
+// screenshots, and its own peak resident memory: logic runs every frame, and nothing is drawn since
+// no frame is read.
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-extern char** environ;
+#include "PeakRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trbench::PeakRun;
+using trbench::runWithPeak;
 
 constexpr double kMatchEnd = 75.0;  // setup, countdown, the 60-second match and the results
 
@@ -33,18 +34,9 @@ std::string matchScript() {
     return s.str();
 }
 
-bool runProgram(const fs::path& dataDir, const fs::path& scriptFile, long* peakKb = nullptr) {
-    std::string exe = TR_TAP_RACE_EXE, data = dataDir.string(), script = scriptFile.string();
-    const char* argv[] = {exe.c_str(),  "--headless", "--seed",       "7",    "--data-dir",
-                          data.c_str(), "--script",   script.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return false;
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (peakKb) *peakKb = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+PeakRun runProgram(const fs::path& dataDir, const fs::path& scriptFile) {
+    return runWithPeak({TR_TAP_RACE_EXE, "--headless", "--seed", "7", "--data-dir", dataDir.string(),
+                        "--script", scriptFile.string()});
 }
 
 void BM_HeadlessFourPlayerMinuteMatch(benchmark::State& state) {
@@ -53,18 +45,20 @@ void BM_HeadlessFourPlayerMinuteMatch(benchmark::State& state) {
     fs::create_directories(dir);
     std::ofstream(dir / "first.txt") << "at 0.5 quit\n";  // the first start's tutorial
     std::ofstream(dir / "match.txt") << matchScript();
-    if (!runProgram(dir / "data", dir / "first.txt")) state.SkipWithError("the first start failed");
+    if (!runProgram(dir / "data", dir / "first.txt").ok) state.SkipWithError("the first start failed");
     double wall = 0;
-    long peakKb = 0;
+    long peakKb = 0, launcherKb = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!runProgram(dir / "data", dir / "match.txt", &peakKb))
-            state.SkipWithError("the match run failed");
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        wall += seconds;
+        PeakRun run = runProgram(dir / "data", dir / "match.txt");
+        if (!run.ok) state.SkipWithError(("the match run failed: " + run.error).c_str());
+        state.SetIterationTime(run.seconds);
+        wall += run.seconds;
+        peakKb = std::max(peakKb, run.peakKb);
+        launcherKb = std::max(launcherKb, run.launcherKb);
     }
+    // The program's own peak, the largest of the runs; the launcher's stays far below it.
     state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
+    state.counters["launcher_rss_MB"] = double(launcherKb) / 1024.0;
     state.counters["times_real_time"] = kMatchEnd * double(state.iterations()) / wall;
     fs::remove_all(dir);
 }
