@@ -59,8 +59,10 @@ FlagsResult parseFlags(const std::vector<std::string>& args) {
     Flags f;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag right after a flag is a forgotten value, not the value: `--data-dir --script s.txt`
+        // must name --data-dir, not complain about s.txt.
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) return false;
             out = args[++i];
             return true;
         };
@@ -94,6 +96,8 @@ FlagsResult parseFlags(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown flag " + a};
         }
     }
+    // A window runs on the real clock and the player's input; a script would be silently ignored.
+    if (!f.script.empty() && !f.headless) return {std::nullopt, "--script needs --headless"};
     return {f, ""};
 }
 
