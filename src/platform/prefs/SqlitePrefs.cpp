@@ -30,6 +30,45 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT, value)";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
+// A row we cannot read is skipped but stays in the file: a later write of the key replaces it.
+void loadRow(const fs::path& file, MemoryPrefs& into, const std::string& key, const std::string& type,
+             sqlite3_stmt* stmt) {
+    int storage = sqlite3_column_type(stmt, 2);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            into.setInt(key, int(value));
+            return;
+        }
+    } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        into.setFloat(key, float(sqlite3_column_double(stmt, 2)));
+        return;
+    } else if (type == "float" && storage == SQLITE_NULL) {
+        // SQLite stores a NaN as NULL.
+        into.setFloat(key, std::numeric_limits<float>::quiet_NaN());
+        return;
+    } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+        into.setString(key, columnText(stmt, 2));
+        return;
+    }
+    Log::warning("prefs: " + file.string() + ": skipping unreadable entry '" + key + "' of type '" + type +
+                 "'");
+}
+
+bool loadRows(sqlite3* db, const fs::path& file, MemoryPrefs& into, OpenError& error) {
+    Stmt select;
+    if (!sqlite::prepare(db, kSelectAll, select, error)) return false;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        loadRow(file, into, columnText(select.get(), 0), columnText(select.get(), 1), select.get());
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite::failure(db, rc, kSelectAll);
+        return false;
+    }
+    return true;
+}
+
 class SqlitePrefs final : public Prefs {
   public:
     explicit SqlitePrefs(fs::path file) : file_(std::move(file)) {}
@@ -70,9 +109,6 @@ class SqlitePrefs final : public Prefs {
     bool waitUntilStored(std::chrono::milliseconds limit) override { return writer_->waitUntilStored(limit); }
 
   private:
-    bool load(sqlite3* db, OpenError& error);
-    void loadRow(const std::string& key, const std::string& type, sqlite3_stmt* stmt);
-
     fs::path file_;
     MemoryPrefs cache_;
     std::unique_ptr<PrefsWriter> writer_;
@@ -81,53 +117,50 @@ class SqlitePrefs final : public Prefs {
 bool SqlitePrefs::open(OpenError& error) {
     Db db;
     if (!sqlite::openChecked(file_.string(), db, error, sqlite::Journal::Wal) ||
-        !sqlite::runOnce(db.get(), kCreateTable, error) || !load(db.get(), error))
+        !sqlite::runOnce(db.get(), kCreateTable, error) || !loadRows(db.get(), file_, cache_, error))
         return false;
     writer_ = std::make_unique<PrefsWriter>(file_, std::move(db));
     return true;
 }
 
-bool SqlitePrefs::load(sqlite3* db, OpenError& error) {
-    Stmt select;
-    if (!sqlite::prepare(db, kSelectAll, select, error)) return false;
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        loadRow(columnText(select.get(), 0), columnText(select.get(), 1), select.get());
-    }
-    if (rc != SQLITE_DONE) {
-        error = sqlite::failure(db, rc, kSelectAll);
-        return false;
-    }
-    return true;
-}
-
-// A row we cannot read is skipped but stays in the file: a later write of the key replaces it.
-void SqlitePrefs::loadRow(const std::string& key, const std::string& type, sqlite3_stmt* stmt) {
-    int storage = sqlite3_column_type(stmt, 2);
-    if (type == "int" && storage == SQLITE_INTEGER) {
-        sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
-        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-            cache_.setInt(key, int(value));
-            return;
-        }
-    } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-        cache_.setFloat(key, float(sqlite3_column_double(stmt, 2)));
-        return;
-    } else if (type == "float" && storage == SQLITE_NULL) {
-        // SQLite stores a NaN as NULL.
-        cache_.setFloat(key, std::numeric_limits<float>::quiet_NaN());
-        return;
-    } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-        cache_.setString(key, columnText(stmt, 2));
-        return;
-    }
-    Log::warning("prefs: " + file_.string() + ": skipping unreadable entry '" + key + "' of type '" + type +
-                 "'");
-}
-
 std::unique_ptr<Prefs> inMemory(const std::string& why) {
     Log::error("prefs: " + why + "; keeping values in memory for this run");
     return std::make_unique<MemoryPrefs>();
+}
+
+// `file` as an SQLite URI for reading only. `immutable` also skips the locks and the shared-memory
+// file, which a folder we may not write cannot hold.
+std::string readOnlyUri(const fs::path& file, bool immutable) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(unsigned char)c >> 4];
+            uri += kHex[(unsigned char)c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (immutable ? "?immutable=1" : "?mode=ro");
+}
+
+// The values of a store we may read but not write (a read-only folder or file), for this run, or
+// nothing when it cannot even be read. The file stays as it is.
+std::unique_ptr<Prefs> readOnlyValues(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return nullptr;
+    for (bool immutable : {false, true}) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(readOnlyUri(file, immutable).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        Db db(raw);
+        if (rc != SQLITE_OK) continue;
+        auto values = std::make_unique<MemoryPrefs>();
+        OpenError error;
+        if (loadRows(db.get(), file, *values, error)) return values;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<Prefs> openOrRecover(const fs::path& folder) {
@@ -139,7 +172,15 @@ std::unique_ptr<Prefs> openOrRecover(const fs::path& folder) {
     OpenError error;
     auto prefs = std::make_unique<SqlitePrefs>(file);
     if (prefs->open(error)) return prefs;
-    if (!error.damaged) return inMemory("cannot open " + file.string() + " (" + error.message + ")");
+    if (!error.damaged) {
+        // Not writable is not lost: the stored choices still count for this run.
+        if (std::unique_ptr<Prefs> values = readOnlyValues(file)) {
+            Log::error("prefs: cannot write " + file.string() + " (" + error.message +
+                       "); its stored values are read, and changes last for this run only");
+            return values;
+        }
+        return inMemory("cannot open " + file.string() + " (" + error.message + ")");
+    }
 
     prefs.reset();  // closes the damaged file before it is renamed
     std::optional<fs::path> aside = moveDamagedAside(file, "prefs");

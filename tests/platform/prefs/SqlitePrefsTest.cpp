@@ -166,6 +166,47 @@ TEST_F(SqlitePrefsTest, AnUnusableFolderFallsBackToMemoryWithALoggedError) {
     EXPECT_EQ(slurp(notAFolder), "x");
 }
 
+// What the player chose stays in force in a data folder we may read but not write: the run reads the
+// stored values, keeps its changes in memory and leaves the file as it was. Root writes anywhere, so
+// it looks at the folder as an ordinary user would.
+TEST_F(SqlitePrefsTest, AReadOnlyFolderStillGivesItsStoredValuesAndKeepsTheFile) {
+    {
+        auto prefs = openSqlitePrefs(folder_);
+        prefs->setInt("PLAY_PREF_TUTORIAL", 1);
+        prefs->setFloat("PLAY_PREF_SOUND", 0.0f);
+        prefs->setString("name", "Ada");
+    }
+    const std::string before = slurp(file());
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        LoggedErrors errors;
+        auto prefs = openSqlitePrefs(folder_);
+        if (prefs->getInt("PLAY_PREF_TUTORIAL", 0) != 1) _exit(1);
+        if (prefs->getFloat("PLAY_PREF_SOUND", 1.0f) != 0.0f) _exit(2);
+        if (prefs->getString("name", "") != "Ada") _exit(3);
+        prefs->setInt("PLAY_PREF_PLAYER_NUMB", 4);
+        if (prefs->getInt("PLAY_PREF_PLAYER_NUMB", 2) != 4) _exit(4);
+        if (errors.lines.size() != 1 || errors.lines[0].find("cannot write") == std::string::npos) _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(folder_.path(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1-3: a stored value was not read, 4: a change was not kept, "
+                                         "5: not one logged error naming the cause, 10: no ordinary user";
+    EXPECT_EQ(slurp(file()), before);
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(openSqlitePrefs(folder_)->getInt("PLAY_PREF_PLAYER_NUMB", 2), 2) << "the run's change stayed in memory";
+}
+
 TEST_F(SqlitePrefsTest, AHealthyFileOpensWithoutErrorsOrCopies) {
     openSqlitePrefs(folder_)->setInt("coins", 3);
     LoggedErrors errors;
