@@ -54,11 +54,16 @@ bool FrameRecord::isPrefixOf(const FrameRecord& other, std::size_t count) const 
            std::equal(commands_.begin(), commands_.end(), other.commands_.begin());
 }
 
-void FrameRecord::assignPrefix(const FrameRecord& other, std::size_t count) {
-    begin(other.clear_, other.size_);
-    count = std::min(count, other.commands_.size());
-    for (std::size_t i = 0; i < count; ++i)
-        add(other.commands_[i]);
+void FrameRecord::assignThroughBackdrop(const FrameRecord& other) {
+    // Nothing after the backdrop counts for what comes before it, and it lies outside every clip,
+    // so what `other` found up to there holds for the copy as it is.
+    std::size_t count = other.lastBackdrop_ >= 0 ? std::size_t(other.lastBackdrop_) + 1 : other.commands_.size();
+    clear_ = other.clear_;
+    size_ = other.size_;
+    commands_.assign(other.commands_.begin(), other.commands_.begin() + long(count));
+    clipDepth_ = other.lastBackdrop_ >= 0 ? 0 : other.clipDepth_;
+    lastBackdrop_ = other.lastBackdrop_;
+    lastCover_ = other.lastCover_;
 }
 
 bool FrameRecord::uses(TextureId texture) const {

@@ -41,8 +41,8 @@ class FrameRecord {
     bool sameAs(const FrameRecord& other) const;
     // This record is, to the letter, the first `count` commands of `other` (and its clear and size).
     bool isPrefixOf(const FrameRecord& other, std::size_t count) const;
-    // Copies the first `count` commands of `other`.
-    void assignPrefix(const FrameRecord& other, std::size_t count);
+    // Copies `other` up to and with its last backdrop (all of it when it has none).
+    void assignThroughBackdrop(const FrameRecord& other);
     // Some quad of the record is drawn with `texture`.
     bool uses(TextureId texture) const;
 

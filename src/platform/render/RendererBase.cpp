@@ -129,7 +129,7 @@ bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
         if (!board_) board_ = makeTarget(size.w, size.h), boardSize_ = size;
         if (!board_ || !bindTarget(board_, size)) return false;
         drawFromClear(count);
-        boardRecord_.assignPrefix(frame_, count);
+        boardRecord_.assignThroughBackdrop(frame_);
         boardIntact_ = true;
     }
     bindTarget(0, size);
@@ -162,14 +162,10 @@ void RendererBase::replay(std::size_t from, std::size_t to, const Color* clear) 
 }
 
 bool RendererBase::touch(const Quad& quad, Color clear) {
-    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
-    for (const Vec2& p : quad.corners) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
+    auto [xs0, xs1] = std::minmax({quad.corners[0].x, quad.corners[1].x, quad.corners[2].x, quad.corners[3].x});
+    auto [ys0, ys1] = std::minmax({quad.corners[0].y, quad.corners[1].y, quad.corners[2].y, quad.corners[3].y});
     // A pixel's worth of margin for soft rims and rounding to whole pixels.
-    ClipBox box{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
-                int(std::ceil(y1)) + 1};
+    ClipBox box = ClipBox::covering({xs0 - 1, ys0 - 1, xs1 - xs0 + 2, ys1 - ys0 + 2});
     bool overTouched = std::any_of(touched_.begin(), touched_.end(),
                                    [&](const ClipBox& t) { return !t.intersect(box).empty(); });
     if (!overTouched && quad.texture.isNone() && quad.color.a >= 1 && quad.color == clear) return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -150,6 +151,34 @@ struct SdlRenderer::Impl {
         return copy;
     }
 
+    // The frame's own pixels, when drawing goes straight into them (headless, no target bound).
+    SDL_Surface* boundSurface() const {
+        return surface && !SDL_GetRenderTarget(renderer) ? surface : nullptr;
+    }
+
+    // SDL's software fill streams its stores past the cache, so every blend after it reads the
+    // frame back from memory; an opaque fill of the headless frame is stored plainly instead.
+    // False where drawing does not go into a frame of our own.
+    bool fillDirectly(const SDL_Rect& dst, SDL_Color c, bool clipped = true) {
+        SDL_Surface* frame = boundSurface();
+        if (!frame || frame->format->BytesPerPixel != 4) return false;
+        SDL_RenderFlush(renderer);  // what was asked before lies under the fill
+        SDL_Rect area{0, 0, frame->w, frame->h};
+        if (clipped && SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect scissor;
+            SDL_RenderGetClipRect(renderer, &scissor);
+            SDL_IntersectRect(&area, &scissor, &area);
+        }
+        if (!SDL_IntersectRect(&dst, &area, &area)) return true;
+        Uint32 pixel = SDL_MapRGBA(frame->format, c.r, c.g, c.b, c.a);
+        auto* rows = static_cast<Uint8*>(frame->pixels);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(rows + std::size_t(y) * std::size_t(frame->pitch));
+            std::fill_n(row + area.x, area.w, pixel);
+        }
+        return true;
+    }
+
     // Meshes of upright rectangles (nearly everything a UI draws) go through the rectangle fill
     // and blit paths, which are many times faster than triangles in the software renderer.
     // `solidTexels`: patches that sample a single texel are plain fills (the corner mask is white).
@@ -181,6 +210,7 @@ struct SdlRenderer::Impl {
             bool solid = !texture || (solidTexels && a.uv == b.uv && a.uv == d.uv);
             if (solid) {
                 // An opaque fill needs no blending: a plain store is far cheaper per pixel.
+                if (c.a == 255 && fillDirectly(dst, c)) continue;
                 if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRect(renderer, &dst);
@@ -436,6 +466,7 @@ bool SdlRenderer::bindTarget(NativeTexture target, Size) {
 
 void SdlRenderer::clearTarget(Color clear) {
     SDL_Color c = toSdl(clear);
+    if (impl_->fillDirectly(SDL_Rect{0, 0, INT_MAX, INT_MAX}, c, false)) return;
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl_->renderer);
 }

@@ -32,18 +32,13 @@ Rect RectMask::visibleBox(const GameObject& node) {
 
 bool RectMask::hidesAll(const GameObject& node) {
     Rect box = node.rect().worldBounds();
-    Vec2 anchor{box.x, box.y};  // a node without area is where its corner is
-    bool area = box.w > 0 && box.h > 0;
-    for (const GameObject* o = node.parent(); o; o = o->parent()) {
-        if (!clips(*o)) continue;
-        Rect mask = o->rect().worldBounds();
-        if (!area) {
-            if (!mask.contains(anchor)) return true;
-            continue;
-        }
-        box = overlap(box, mask);
-        if (box.w <= 0 || box.h <= 0) return true;
+    if (box.w > 0 && box.h > 0) {
+        Rect visible = visibleBox(node);
+        return visible.w <= 0 || visible.h <= 0;
     }
+    // A node without area is where its corner is.
+    for (const GameObject* o = node.parent(); o; o = o->parent())
+        if (clips(*o) && !o->rect().worldBounds().contains({box.x, box.y})) return true;
     return false;
 }
 

@@ -98,6 +98,27 @@ TEST_F(Drawing, ClipsNestAndPopBack) {
     EXPECT_EQ(inkCount(), 64 * 64);
 }
 
+TEST_F(Drawing, OpaqueFillsKeepTheirPlaceAmongBlendsAndClips) {
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 64}, kRed.withAlpha(0.5f)));
+    renderer->pushClip({0, 0, 40, 64});
+    renderer->drawQuad(Quad::fromRect({16, 16, 32, 32}, Color{0, 1, 0, 1}));
+    renderer->popClip();
+    renderer->drawQuad(Quad::fromRect({0, 0, 64, 32}, kRed.withAlpha(0.5f)));
+    struct Case {
+        int x, y;
+        Color expected;
+    };
+    for (Case c : {Case{8, 8, {0.75f, 0, 0.25f, 1}}, Case{20, 20, {0.5f, 0.5f, 0, 1}},
+                   Case{44, 20, {0.75f, 0, 0.25f, 1}}, Case{20, 40, {0, 1, 0, 1}}, Case{39, 47, {0, 1, 0, 1}},
+                   Case{40, 40, {0.5f, 0, 0.5f, 1}}, Case{20, 48, {0.5f, 0, 0.5f, 1}}})
+        EXPECT_TRUE(near(at(c.x, c.y), c.expected, 3 / 255.0f)) << c.x << "," << c.y;
+    // A clear after it all leaves nothing of it, whatever clip was in force.
+    renderer->pushClip({0, 0, 8, 8});
+    renderer->endFrame();
+    renderer->beginFrame(kBackground);
+    EXPECT_EQ(inkCount(), 0);
+}
+
 TEST_F(Drawing, DisjointClipsDrawNothing) {
     renderer->pushClip({0, 0, 10, 10});
     renderer->pushClip({20, 20, 10, 10});
