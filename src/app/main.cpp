@@ -1,9 +1,27 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/DesktopBackends.h"
+
+namespace {
+
+// By now every object of ours is gone: preferences written, files closed, threads joined. What
+// would still run are the finalisers of the hundred and more shared libraries, which page in code of
+// each only to free what the system takes back anyway, a few megabytes at the very end of the run.
+// Sanitizer builds end the ordinary way so that their leak check still runs.
+[[noreturn]] void endProcess(int code) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::exit(code);
+#else
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,5 +34,6 @@ int main(int argc, char** argv) {
         std::printf("%s", tr::usageText());
         return 0;
     }
-    return tr::App(*parsed.flags, tr::buildDesktopBackends).run();
+    int code = tr::App(*parsed.flags, tr::buildDesktopBackends).run();
+    endProcess(code);
 }

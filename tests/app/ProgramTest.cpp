@@ -330,6 +330,25 @@ TEST_F(Program, EveryCountedTapIsHeardInItsPlayersPitchAndTheRowsGiveTapsPerSeco
     EXPECT_EQ(rows["Row2Name"] + " " + rows["Row2Score"] + " " + rows["Row2Rate"], "A 3 0.2/s");
 }
 
+// The program ends without the libraries' own finalisers: what it printed into a pipe (buffered,
+// not a terminal) and what it stored must still be there.
+TEST_F(Program, ARunWithoutAScriptPrintsWhereItsPictureIsAndKeepsWhatItStored) {
+    Outcome first = run("");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const fs::path shot = dir / "data" / "cache" / "demo.png";
+    EXPECT_NE(first.output.find(shot.string() + "\n"), std::string::npos) << first.output;
+    EXPECT_TRUE(fs::is_regular_file(shot));
+    // The first start's tutorial was seen: the next start opens the setup popup instead.
+    fs::path dump = dir / "second.json";
+    ASSERT_EQ(run("--script " + script("at 2.5 dump " + dump.string() + "\nat 2.6 quit\n").string()).code, 0);
+    auto json = readJson(dump);
+    const nlohmann::json* setup = findNode(json, "PopupChoose");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE((*setup)["visible"].get<bool>());
+    const nlohmann::json* tutorial = findNode(json, "PopupTutorial");
+    EXPECT_TRUE(!tutorial || !(*tutorial)["visible"].get<bool>());
+}
+
 TEST_F(Program, VerboseRunsEchoTheFrameworkLoggerToStandardError) {
     Outcome quiet = run("--script " + script("at 1 quit\n").string());
     Outcome verbose = run("--verbose --script " + script("at 1 quit\n").string());

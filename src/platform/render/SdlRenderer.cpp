@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -84,6 +85,9 @@ struct SdlRenderer::Impl {
     SDL_Texture* frame = nullptr;
     Size frameTextureSize{0, 0};
     SDL_Surface* surface = nullptr;  // the frame when headless
+    // The headless frame's pixels, zeroed by the allocator without being written: a run that never
+    // reads a frame (a scripted match) never draws, and its frame's pages are never made resident.
+    std::unique_ptr<void, decltype(&std::free)> pixels{nullptr, &std::free};
     SDL_Renderer* renderer = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> cells;  // a large picture cut into small cells
@@ -373,9 +377,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl->pixels.reset(std::calloc(std::size_t(w) * std::size_t(h), 4));
+    if (impl->pixels)
+        impl->surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(impl->pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!impl->surface) {
-        Log::error(std::string("headless frame not created: ") + SDL_GetError());
+        Log::error(std::string("headless frame not created: ") +
+                   (impl->pixels ? SDL_GetError() : "out of memory"));
         return nullptr;
     }
     impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);

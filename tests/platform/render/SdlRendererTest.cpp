@@ -1,6 +1,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "HeadlessFrame.h"
@@ -236,6 +237,23 @@ TEST(HeadlessRenderer, RefusesAnUnusableSize) {
     EXPECT_EQ(ok->size(), (Size{30, 20}));
     EXPECT_TRUE(ok->headless());
     EXPECT_EQ(ok->windowId(), 0u);
+}
+
+// The headless frame's memory is only written when a frame is drawn: before that it reads as
+// transparent black throughout, and the first frame fills it like any other.
+TEST(HeadlessRenderer, AFrameNeverDrawnReadsClearAndTheFirstDrawnFrameFillsIt) {
+    for (Size size : {Size{30, 20}, Size{1080, 1920}}) {
+        auto renderer = createHeadlessRenderer(size.w, size.h);
+        ASSERT_NE(renderer, nullptr);
+        std::vector<std::uint8_t> before = renderer->readPixels();
+        ASSERT_EQ(before.size(), std::size_t(size.w) * std::size_t(size.h) * 4);
+        EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](std::uint8_t b) { return b == 0; }));
+        renderer->beginFrame(Color{0, 0, 1, 1});
+        renderer->drawQuad(Quad::fromRect({0, 0, 10, 10}, Color{1, 0, 0, 1}));
+        renderer->endFrame();
+        EXPECT_TRUE(near(renderer->pixelAt(5, 5), Color{1, 0, 0, 1}));
+        EXPECT_TRUE(near(renderer->pixelAt(size.w - 1, size.h - 1), Color{0, 0, 1, 1}));
+    }
 }
 
 }  // namespace
