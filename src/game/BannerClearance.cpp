@@ -1,12 +1,24 @@
 #include "game/BannerClearance.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "sdk/ads/SAdsManager.h"
 
 namespace tap_race {
 
-void BannerClearance::onUpdate() {
+void BannerClearance::onCreate() {
+    hook_ = engine().addPhaseHook(tr::Engine::Phase::LateUpdate, [this] {
+        if (isActiveAndEnabled()) followBanner();
+    });
+}
+
+void BannerClearance::onDestroy() {
+    if (hook_ >= 0) engine().removePhaseHook(hook_);
+    hook_ = -1;
+}
+
+void BannerClearance::followBanner() {
     InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance();
     float inset = ads ? ads->BannerInset(stripHeight) : 0;
     if (inset != inset_) {

@@ -25,8 +25,14 @@ class BannerClearance : public tr::Component {
 
     static void Describe(tr::ComponentInfo<BannerClearance>& info);
 
+    // Applies the banner's state now; also runs once a frame after the updates, the tweens and the
+    // main-thread queue, before the layout, so that a banner shown from any of them (AGAIN's
+    // entrance ends in a tween) is cleared in the very frame it appears.
+    void followBanner();
+
   protected:
-    void onUpdate() override;
+    void onCreate() override;
+    void onDestroy() override;
 
   private:
     void PlaceBackdrop();
@@ -35,6 +41,7 @@ class BannerClearance : public tr::Component {
     tr::Color topPopupBackground() const;
 
     float inset_ = 0;
+    int hook_ = -1;
 };
 
 }  // namespace tap_race

@@ -11,6 +11,7 @@
 #include "game/PopupWorld.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
 #include "sdk/core/SManager.h"
@@ -411,6 +412,46 @@ TEST(ResultsLayout, NothingOfTheBoardPeeksAroundThePanelAndThePeekPillSitsUnderI
         world.startMatch(4, 15);
         world.step();
         EXPECT_TRUE(AnyZoneDetailShown(world)) << "back for the next match";
+    }
+}
+
+}  // namespace
+}  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+// The controls that come with AGAIN and the banner in one frame stand where they stay: a layout
+// one frame behind the banner would draw them half a strip low, under it, for that frame.
+TEST(ResultsLayout, TheButtonsStandClearOfTheBannerInTheFrameItAppears) {
+    PopupWorld world;
+    InHouseSDK::SAdsManager& ads = *InHouseSDK::SAdsManager::Instance();
+    for (int i = 0; i < 600 && !ads.IsReadyBanner(); ++i)
+        world.step();
+    ASSERT_TRUE(ads.IsReadyBanner());
+    PopupOver* over = FinishMatch(world, {6, 4, 9});
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(ads.BannerShown()) << "no banner through the entrance";
+    ASSERT_TRUE(world.stepUntil([&] { return Shown(over->btnPlay.get()); }));
+    ASSERT_TRUE(ads.BannerShown()) << "the banner comes with the buttons";
+    tr::GameObject* strip = world.engine.scene().findByName("Strip");
+    ASSERT_NE(strip, nullptr);
+    const tr::Rect banner = world.ui.events().screenBounds(*strip);
+
+    std::vector<tr::GameObject*> controls = {over->btnPlay.get(), over->imgSearch.get(), over->gTut.get()};
+    for (tr::GameObject* button : over->gButtons->children())
+        controls.push_back(button);
+    std::vector<tr::Rect> first;
+    for (tr::GameObject* control : controls) {
+        first.push_back(world.ui.events().screenBounds(*control));
+        EXPECT_LE(first.back().y + first.back().h, banner.y + 0.5f)
+            << control->path() << " lies over the strip";
+    }
+    world.step();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        tr::Rect next = world.ui.events().screenBounds(*controls[i]);
+        EXPECT_FLOAT_EQ(next.y, first[i].y) << controls[i]->path();
+        EXPECT_FLOAT_EQ(next.x, first[i].x) << controls[i]->path();
     }
 }
 
