@@ -36,15 +36,11 @@ GameObject* hitNode(GameObject& node, Vec2 world) {
     return nullptr;
 }
 
-bool handlesPointers(const GameObject& node) {
+// Whether one of the node's live pointer handlers passes `test` (without one: is there any).
+bool anyHandler(const GameObject& node, bool (PointerHandler::*test)() const = nullptr) {
     for (auto& c : node.components())
-        if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
-    return false;
-}
-
-bool anyHandler(const GameObject& node, bool (PointerHandler::*test)() const) {
-    for (auto& c : node.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (h->*test)())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+            h && c->isActiveAndEnabled() && (!test || (h->*test)()))
             return true;
     return false;
 }
@@ -108,7 +104,7 @@ GameObject* EventSystem::raycast(Vec2 world) const {
 
 GameObject* EventSystem::handlerNodeFor(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent())
-        if (handlesPointers(*o)) return o;
+        if (anyHandler(*o)) return o;
     return nullptr;
 }
 

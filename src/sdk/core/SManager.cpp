@@ -30,11 +30,14 @@ void SManager::onCreate() {
     SSingleton<SManager>::onCreate();
     if (gameObject().destroying()) return;
     runner_.bind(engine().mainThread());
+    bannerHook_ = engine().addPhaseHook(tr::Engine::Phase::LateUpdate, [this] { followBanner(); });
 }
 
 void SManager::onDestroy() {
     runner_.unbind();
     runner_.clear();
+    if (bannerHook_ >= 0) engine().removePhaseHook(bannerHook_);
+    bannerHook_ = -1;
     // The switch is process-wide: a later start (or the next test) must not inherit a silenced log.
     if (silencedLog_) SLogger::SetPlatformLogEnabled(true);
     SSingleton<SManager>::onDestroy();
@@ -73,17 +76,32 @@ void SManager::onStart() {
 }
 
 void SManager::onUpdate() {
-    keepPopupsClearOfBanner();
     runner_.step();
+}
+
+SManager::BannerPlacement SManager::currentPlacement() const {
+    BannerPlacement now;
+    SAdsManager* ads = SAdsManager::HasInstance() ? SAdsManager::Instance() : nullptr;
+    now.inset = ads ? ads->BannerInset(kBannerStripHeight) : 0;
+    if (tr::GameObject* layer = containerUI.get()) {
+        now.layerSize = layer->rect().size();
+        now.layerChildren = layer->childCount();
+    }
+    return now;
+}
+
+void SManager::followBanner() {
+    if (!isActiveAndEnabled() || !containerUI) return;
+    if (currentPlacement() != placed_) keepPopupsClearOfBanner();
 }
 
 void SManager::keepPopupsClearOfBanner() {
     tr::GameObject* layer = containerUI.get();
     if (!layer) return;
-    SAdsManager* ads = SAdsManager::HasInstance() ? SAdsManager::Instance() : nullptr;
-    float inset = ads ? ads->BannerInset(kBannerStripHeight) : 0;
+    placed_ = currentPlacement();
     for (tr::GameObject* child : layer->children())
-        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>()) popup->keepPanelClearOfBanner(inset);
+        if (SDKBasePopup* popup = child->getComponent<SDKBasePopup>())
+            popup->keepPanelClearOfBanner(placed_.inset);
 }
 
 void SManager::CreateNativeMobile() {

@@ -125,6 +125,18 @@ class SManager : public SSingleton<SManager> {
     // While a banner shows, every framework popup's panel ends at the strip's edge, so none of its
     // controls lies under the strip (out of reach, and a tap there an accidental ad click).
     void keepPopupsClearOfBanner();
+    // What the panels' places depend on: the banner's inset, the layer's size (the screen turned)
+    // and the popups on the layer.
+    struct BannerPlacement {
+        float inset = 0;
+        tr::Vec2 layerSize;
+        int layerChildren = -1;
+        bool operator==(const BannerPlacement&) const = default;
+    };
+    BannerPlacement currentPlacement() const;
+    // Once a frame after the updates, the tweens and the main-thread queue, before the layout: the
+    // panels are placed again only when the placement changed, and in the very frame it did.
+    void followBanner();
     // Each adds its service component when missing and gives it its configuration section.
     void CreateLocalNotification();
     void CreateSuggestResources();
@@ -132,6 +144,8 @@ class SManager : public SSingleton<SManager> {
     void StartSuggestDownloads();
 
     RoutineRunner runner_;
+    BannerPlacement placed_;
+    int bannerHook_ = -1;
     bool silencedLog_ = false;  // this manager turned the platform log's informational lines off
 };
 
