@@ -2,17 +2,17 @@
 
 #include <optional>
 
-#include "platform/audio/MixerAudio.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Paths.h"
 #include "platform/input/SdlInput.h"
-#include "platform/net/CurlHttp.h"
+#include "platform/net/HttpModule.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/services/DesktopServices.h"
-#include "platform/video/FfmpegVideoPlayer.h"
+#include "platform/video/VideoModule.h"
 
 namespace tr {
 
@@ -23,9 +23,9 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
     Log::openFile(paths->dataDir() / "logs");
     engine.setPrefs(openSqlitePrefs(paths->dataDir()));
     engine.setPaths(std::move(paths));
-    engine.setHttp(std::make_unique<CurlHttp>(engine.mainThread()));
+    engine.setHttp(makeModuleHttp(engine.mainThread()));
     installDesktopServices(engine);
-    setVideoPlayerFactory([] { return std::make_unique<FfmpegVideoPlayer>(); });
+    setVideoPlayerFactory(&makeModuleVideoPlayer);
     // The one assets folder (TR_ASSETS or the built-in one) for pictures, fonts and sounds alike.
     const std::string assets = engine.assets().root().string();
     if (flags.headless) {
@@ -33,7 +33,12 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
         engine.setRenderer(createHeadlessRenderer(flags.width, flags.height, assets));
         return out;
     }
-    engine.setAudio(std::make_unique<MixerAudio>(assets));
+    std::unique_ptr<Audio> audio = makeModuleAudio(assets);
+    if (!audio) {
+        Log::warning("audio: no sound device backend; the game plays silent");
+        audio = std::make_unique<RecordingAudio>(RecordingAudio::Options{assets, true});
+    }
+    engine.setAudio(std::move(audio));
     auto renderer = createWindowRenderer("Tap Race", flags.width, flags.height, assets);
     if (!renderer) {
         out.error = "no display available; run with --headless";

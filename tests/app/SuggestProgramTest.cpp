@@ -145,4 +145,30 @@ TEST_F(SuggestProgram, TheFirstStartDownloadsTheNextOffersTheGameAndPlayOpensIts
     EXPECT_EQ(prefs->getInt("PLAY_PREF_SUGGEST_moon_golf", 0), 1);
 }
 
+// The desktop program reaches its video decoder through a module it loads when a clip first
+// plays: a promoted game with a shipped clip, offered at the first start, shows it playing.
+TEST_F(SuggestProgram, AShippedClipPlaysThroughTheVideoModule) {
+    json config = json::parse(
+        readAll(fs::path(TR_ASSETS_SOURCE_DIR) / "InHouseSDK/Files/config_app_local-android.json"));
+    config["IsDownload"] = 0;
+    config["Suggest"]["OpenAppCount"] = 0;
+    config["Suggest"]["ShowFrequency"] = 100;
+    config["Suggest"]["ForceID"] = "star_hop";
+    fs::create_directories(dir / "data/data/config");
+    std::ofstream(dir / "data/data/config/config_app_remote-android.json") << config.dump();
+
+    const fs::path shown = dir / "shown.json";
+    int code = -1;
+    std::string out = run("at 0.5 dump " + shown.string() + "\nat 0.6 quit\n", code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("module:"), std::string::npos) << out;
+    json dump = json::parse(readAll(shown));
+    const json* popup = findNode(dump, "SDK_SUGGEST_POPUP");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE((*popup)["visible"].get<bool>());
+    const json* video = findNode(dump, "Video");
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE((*video)["active"].get<bool>()) << "the clip opened and plays";
+}
+
 }  // namespace

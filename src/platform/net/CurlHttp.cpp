@@ -80,6 +80,11 @@ CURLcode configure(CURL* easy, const std::string& url, long timeoutMs, Transfer&
     set(CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // Signals would reach the whole game, and the worker cannot take them.
     set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A host name still being looked up (offline, a slow name server) must not hold the game's
+    // exit for seconds: its lookup thread is left to end by itself.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_USERAGENT, kUserAgent);
     set(CURLOPT_WRITEFUNCTION, &appendBody);

@@ -2,14 +2,18 @@
 
 #include "platform/net/CurlHttp.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +21,53 @@
 
 #include "LoopbackServer.h"
 #include "TempDir.h"
+
+namespace {
+
+// Names under kStalledDomain are looked up as on a machine whose name server never answers: the
+// lookup is held until the test lets it go (or a long cap passes). Every other name is looked up
+// for real.
+constexpr const char* kStalledDomain = ".stall.test";
+constexpr auto kStallCap = std::chrono::seconds(20);
+
+struct StalledLookups {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int entered = 0;
+    bool released = false;
+    bool heldToTheCap = false;
+};
+
+StalledLookups& stalled() {
+    static StalledLookups lookups;
+    return lookups;
+}
+
+bool isStalledName(const char* node) {
+    std::string name = node ? node : "";
+    std::string tail = kStalledDomain;
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// Takes the place of the C library's lookup for the whole test program (libcurl's lookup threads
+// call it through the dynamic linker).
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** result) {
+    if (isStalledName(node)) {
+        StalledLookups& lookups = stalled();
+        std::unique_lock lock(lookups.mutex);
+        ++lookups.entered;
+        lookups.changed.notify_all();
+        if (!lookups.changed.wait_for(lock, kStallCap, [&] { return lookups.released; }))
+            lookups.heldToTheCap = true;
+        return EAI_NONAME;
+    }
+    using Real = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real ? real(node, service, hints, result) : EAI_FAIL;
+}
 
 namespace tr {
 namespace {
@@ -159,6 +210,26 @@ TEST_F(CurlHttpTest, NoCallbackRunsAfterDestruction) {
     EXPECT_FALSE(postedCalled);
     EXPECT_FALSE(inFlightCalled);
     EXPECT_TRUE(queue_.empty());
+}
+
+TEST_F(CurlHttpTest, DestroyingItDoesNotWaitForAHostNameStillBeingLookedUp) {
+    StalledLookups& lookups = stalled();
+    bool answered = false;
+    {
+        CurlHttp http(queue_);
+        http.get("http://cdn.stall.test/config.json", kLongTimeout,
+                 [&](const HttpResponse&) { answered = true; });
+        std::unique_lock lock(lookups.mutex);
+        ASSERT_TRUE(lookups.changed.wait_for(lock, kMaxWait, [&] { return lookups.entered > 0; }));
+    }
+    {
+        std::lock_guard lock(lookups.mutex);
+        EXPECT_FALSE(lookups.heldToTheCap) << "the destructor waited for the lookup";
+        lookups.released = true;
+    }
+    lookups.changed.notify_all();
+    queue_.drain();
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(CurlHttpTest, ABadTimeOutFallsBackToADefault) {
