@@ -1,6 +1,7 @@
 #include "platform/files/SqliteStore.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/files/DamagedStore.h"
@@ -63,6 +64,12 @@ bool anyLink(const std::string& name) {
 
 }  // namespace
 
+void useSmallPageCaches() {
+    static std::once_flag once;
+    // Refused (SQLITE_MISUSE) once sqlite has started; the stores then work as they did.
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 bool openChecked(const std::string& name, Db& db, OpenError& error, Journal journal) {
     // Someone else's file must not be written through a link planted in the data folder.
     if (anyLink(name)) {
@@ -70,6 +77,7 @@ bool openChecked(const std::string& name, Db& db, OpenError& error, Journal jour
         error = {true, "the store or one of its journals is a symbolic link"};
         return false;
     }
+    useSmallPageCaches();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);

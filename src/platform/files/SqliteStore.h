@@ -44,6 +44,9 @@ OpenError failure(sqlite3* db, int rc, std::string_view what);
 bool prepare(sqlite3* db, const char* sql, Stmt& stmt, OpenError& error);
 // Runs a statement to its end (schema, pragmas).
 bool runOnce(sqlite3* db, const char* sql, OpenError& error);
+// Before the first store opens: our stores hold a few pages each, so no connection takes sqlite's
+// up-front block of twenty cache pages (about 87 KB a connection); pages are allocated as they are read.
+void useSmallPageCaches();
 // Opens (or creates) the store `name`, checks its integrity and sets its journal. A symbolic link
 // in place of the file or one of its journals is never followed: it counts as damage.
 bool openChecked(const std::string& name, Db& db, OpenError& error, Journal journal = Journal::RollbackFull);

@@ -151,6 +151,7 @@ std::unique_ptr<Prefs> readOnlyValues(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return nullptr;
     for (bool immutable : {false, true}) {
+        sqlite::useSmallPageCaches();
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(readOnlyUri(file, immutable).c_str(), &raw,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);

@@ -179,7 +179,8 @@ TEST_F(SqlitePrefsTest, AReadOnlyFolderStillGivesItsStoredValuesAndKeepsTheFile)
     const std::string before = slurp(file());
     fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -204,7 +205,8 @@ TEST_F(SqlitePrefsTest, AReadOnlyFolderStillGivesItsStoredValuesAndKeepsTheFile)
                                          "5: not one logged error naming the cause, 10: no ordinary user";
     EXPECT_EQ(slurp(file()), before);
     EXPECT_TRUE(damagedFiles().empty());
-    EXPECT_EQ(openSqlitePrefs(folder_)->getInt("PLAY_PREF_PLAYER_NUMB", 2), 2) << "the run's change stayed in memory";
+    EXPECT_EQ(openSqlitePrefs(folder_)->getInt("PLAY_PREF_PLAYER_NUMB", 2), 2)
+        << "the run's change stayed in memory";
 }
 
 TEST_F(SqlitePrefsTest, AHealthyFileOpensWithoutErrorsOrCopies) {
@@ -213,6 +215,24 @@ TEST_F(SqlitePrefsTest, AHealthyFileOpensWithoutErrorsOrCopies) {
     EXPECT_EQ(openSqlitePrefs(folder_)->getInt("coins"), 3);
     EXPECT_TRUE(errors.lines.empty());
     EXPECT_TRUE(damagedFiles().empty());
+}
+
+// Connections take no up-front block of cache pages: a store far larger than such a block (some
+// hundred pages) is read back whole, through pages allocated as they are read.
+TEST_F(SqlitePrefsTest, AStoreOfManyPagesReadsBackWhole) {
+    constexpr int kKeys = 300;
+    auto value = [](int i) { return std::string(1000, char('a' + i % 26)) + std::to_string(i); };
+    {
+        auto prefs = openSqlitePrefs(folder_);
+        for (int i = 0; i < kKeys; ++i)
+            prefs->setString("KEY_" + std::to_string(i), value(i));
+        prefs->save();
+        ASSERT_TRUE(prefs->waitUntilStored(std::chrono::seconds(10)));
+    }
+    EXPECT_GT(fs::file_size(file()), 100u * 4096u);
+    auto reopened = openSqlitePrefs(folder_);
+    for (int i = 0; i < kKeys; ++i)
+        ASSERT_EQ(reopened->getString("KEY_" + std::to_string(i)), value(i)) << i;
 }
 
 // Another process holds the store in an exclusive transaction until told to let go.
