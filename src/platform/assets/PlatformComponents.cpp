@@ -51,6 +51,7 @@ void registerPlatformComponents(ComponentRegistry& r) {
                     {"MatchWidthOrHeight", M::MatchWidthOrHeight},
                     {"ConstantPixelSize", M::ConstantPixelSize}})
             .property("referenceResolution", &CanvasScaler::setReferenceResolution)
+            .property("wideReferenceResolution", &CanvasScaler::setWideReferenceResolution)
             .property("matchWidthOrHeight", &CanvasScaler::setMatchWidthOrHeight)
             .property("constantScale", &CanvasScaler::setConstantScale);
     });
@@ -109,7 +110,8 @@ void registerPlatformComponents(ComponentRegistry& r) {
     r.add<ScrollView>("ScrollView", [](ComponentInfo<ScrollView>& i) {
         i.property("content", &ScrollView::setContent)
             .property("indicator", &ScrollView::setIndicator)
-            .property("wheelStep", &ScrollView::setWheelStep);
+            .property("wheelStep", &ScrollView::setWheelStep)
+            .property("deceleration", &ScrollView::setDeceleration);
     });
     r.add<FpsDisplay>("FpsDisplay",
                       [](ComponentInfo<FpsDisplay>& i) { i.property("text", &FpsDisplay::setText); });

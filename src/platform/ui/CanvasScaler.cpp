@@ -18,6 +18,14 @@ void CanvasScaler::setReferenceResolution(Vec2 size) {
     reference_ = size;
 }
 
+void CanvasScaler::setWideReferenceResolution(Vec2 size) {
+    if (!(size.x > 0 && size.y > 0)) {
+        Log::warning("CanvasScaler: wide reference resolution must be positive; keeping the old one");
+        return;
+    }
+    wideReference_ = size;
+}
+
 void CanvasScaler::setMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
 }
@@ -28,7 +36,8 @@ void CanvasScaler::setConstantScale(float scale) {
 
 float CanvasScaler::scaleFor(Vec2 screen) const {
     if (!(screen.x > 0 && screen.y > 0)) return 1;
-    float sx = screen.x / reference_.x, sy = screen.y / reference_.y;
+    Vec2 reference = wideReference_ && screen.x > screen.y ? *wideReference_ : reference_;
+    float sx = screen.x / reference.x, sy = screen.y / reference.y;
     float scale = 1;
     switch (mode_) {
         case ScaleMode::ShrinkToFit:
@@ -47,6 +56,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
 void CanvasScaler::copySettingsFrom(const CanvasScaler& other) {
     mode_ = other.mode_;
     reference_ = other.reference_;
+    wideReference_ = other.wideReference_;
     match_ = other.match_;
     constantScale_ = other.constantScale_;
 }

@@ -2,6 +2,8 @@
 // How many screen pixels one canvas unit is worth, so a layout made for the reference resolution
 // looks the same on any screen. Sits on the node of a Canvas.
 
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -23,6 +25,10 @@ class CanvasScaler : public Component {
     void setScaleMode(ScaleMode mode) { mode_ = mode; }
     Vec2 referenceResolution() const { return reference_; }
     void setReferenceResolution(Vec2 size);
+    // On a screen wider than it is tall, the rectangle a landscape layout was made for, so its
+    // text keeps the size it has on the same screen held upright; none: the one reference.
+    std::optional<Vec2> wideReferenceResolution() const { return wideReference_; }
+    void setWideReferenceResolution(Vec2 size);
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float match);
     float constantScale() const { return constantScale_; }
@@ -35,6 +41,7 @@ class CanvasScaler : public Component {
   private:
     ScaleMode mode_ = ScaleMode::ShrinkToFit;
     Vec2 reference_{1080, 1920};
+    std::optional<Vec2> wideReference_;
     float match_ = 0.5f;
     float constantScale_ = 1;
 };

@@ -201,6 +201,9 @@ void EventSystem::down(int id, Vec2 world) {
     // A swallowed press is still followed, so that its lift clicks nothing either.
     bool swallowed = pressesHeld() || (hit && !PressGate::allowsPressOn(*hit));
     GameObject* node = swallowed ? nullptr : handlerNodeFor(hit);
+    if (GameObject* container = scrollContainerFrom(node);
+        container && anyHandler(*container, &PointerHandler::catchesPresses))
+        node = container;
     if (Component* f = focus_.get(); f && &f->gameObject() != node) clearFocus();
     Pointer p{node, handlersOf(node), world, world, false};
     auto handlers = p.handlers;

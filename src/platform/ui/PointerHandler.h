@@ -27,6 +27,9 @@ class PointerHandler {
     virtual bool scrollsContent() const { return false; }
     // Uses drags itself (a slider, a draggable button), so a scroll container around it leaves them.
     virtual bool dragsItself() const { return false; }
+    // A scroll container still moving by itself: a press inside it goes to it instead (to stop it)
+    // and presses nothing under the finger.
+    virtual bool catchesPresses() const { return false; }
 };
 
 }  // namespace tr

@@ -87,6 +87,29 @@ TEST(CanvasScaler, OtherAspectRatiosShowTheWholeReferenceArea) {
     }
 }
 
+TEST(CanvasScaler, AWideReferenceServesScreensWiderThanTall) {
+    const struct {
+        Vec2 screen;
+        float scale;
+    } cases[] = {
+        {{1280, 720}, 1280 / 1920.0f},  // the same scale as 720x1280 held upright
+        {{1920, 1080}, 1.0f},
+        {{1080, 1920}, 1.0f},  // upright: the tall reference
+        {{540, 960}, 0.5f},
+        {{1000, 1000}, 1000 / 1920.0f},  // square is not wide
+        {{2400, 1080}, 1.0f},            // extra width, as on a tall phone held upright
+    };
+    Engine engine;
+    auto& scaler = engine.scene().create("c").addComponent<CanvasScaler>();
+    scaler.setWideReferenceResolution({1920, 1080});
+    scaler.setWideReferenceResolution({0, 1080});  // refused: the last good one stays
+    for (const auto& c : cases)
+        EXPECT_NEAR(scaler.scaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    auto& copy = engine.scene().create("d").addComponent<CanvasScaler>();
+    copy.copySettingsFrom(scaler);
+    EXPECT_NEAR(copy.scaleFor({1280, 720}), 1280 / 1920.0f, 1e-5f);
+}
+
 TEST(Canvas, FollowsTheScreenWhenTheWindowIsResized) {
     UiWorld world(540, 960);
     GameObject& full = world.engine.scene().create("Full", &world.canvas);

@@ -60,7 +60,8 @@ class PopupCheatToolTest : public ::testing::Test {
         EXPECT_NE(e, nullptr) << command;
         return *e;
     }
-    // A finger drags from `from` by `by` screen pixels (y down) in four moves and lifts.
+    // A finger drags from `from` by `by` screen pixels (y down) in four moves, rests long enough
+    // to fling nothing and lifts.
     void drag(tr::Vec2 from, tr::Vec2 by) {
         tr::Input& input = world.ui->input();
         input.pointerDown(7, from);
@@ -69,6 +70,7 @@ class PopupCheatToolTest : public ::testing::Test {
             input.pointerMove(7, from + by * (float(m) / 4));
             world.step();
         }
+        world.step(8);
         input.pointerUp(7);
         world.step();
     }
