@@ -3,6 +3,7 @@
 #include "sdk/console/CheatActiveButton.h"
 #include "sdk/console/CheatInputParaItem.h"
 #include "sdk/console/CheatToolButton.h"
+#include "sdk/console/CheatWindowLayout.h"
 #include "sdk/console/PopupCheatTool.h"
 #include "sdk/console/SCheatTool.h"
 
@@ -14,6 +15,7 @@ void registerConsoleComponents(tr::ComponentRegistry& registry) {
     registry.add<CheatToolButton>("CheatToolButton");
     registry.add<CheatInputParaItem>("CheatInputParaItem");
     registry.add<PopupCheatTool>("PopupCheatTool");
+    registry.add<CheatWindowLayout>("CheatWindowLayout");
 }
 
 }  // namespace InHouseSDK

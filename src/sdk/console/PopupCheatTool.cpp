@@ -63,6 +63,7 @@ void PopupCheatTool::FirstShow() {
     setActive(pDetail, false);
     setActive(pShowMessage, false);
     setActive(pInputMethod, true);
+    ArrangePanels();
 }
 
 void PopupCheatTool::onDestroy() {
@@ -116,29 +117,47 @@ tr::GameObject* PopupCheatTool::GetMethodItem(const std::string& methodName) {
     return made.root;
 }
 
-void PopupCheatTool::LayOutMethods() {
+bool PopupCheatTool::IsWide() const {
+    tr::Vec2 size = rect().size();
+    return size.x > size.y;
+}
+
+float PopupCheatTool::RowHeight(bool wide) const {
+    return wide && wideMethodRowHeight > 0 ? wideMethodRowHeight : methodRowHeight;
+}
+
+void PopupCheatTool::onUpdate() {
+    if (IsWide() != laidOutWide_) LayOutMethods(false);
+}
+
+void PopupCheatTool::LayOutMethods(bool fromTop) {
     tr::GameObject* container = pMethodContain.get();
     if (!container) return;
+    float oldRow = RowHeight(laidOutWide_);
+    laidOutWide_ = IsWide();
+    float rowHeight = RowHeight(laidOutWide_);
     constexpr float kGap = 12;
     int columns = methodColumns > 0 ? methodColumns : 1;
-    // The scroll bar runs down the right edge: entries keep clear of it.
-    float width = (container->rect().size().x - kGap) / float(columns);
+    // Columns are shares of the list's width, so entries follow it when the window is rearranged;
+    // the scroll bar runs down the right edge and the last column keeps clear of it.
     int i = 0;
     for (tr::GameObject* child : container->children()) {
         if (!child->activeSelf()) continue;
+        int column = i % columns;
+        float top = -float(i / columns) * rowHeight - kGap / 2;
         tr::RectTransform& r = child->rect();
-        r.setAnchors({0, 1}, {0, 1});
-        r.setPivot({0, 1});
-        r.setSizeDelta({width - kGap, methodRowHeight - kGap});
-        r.setAnchoredPosition(
-            {float(i % columns) * width + kGap / 2, -float(i / columns) * methodRowHeight - kGap / 2});
+        r.setAnchors({float(column) / float(columns), 1}, {float(column + 1) / float(columns), 1});
+        r.setPivot({0.5f, 1});
+        r.setOffsets({kGap / 2, top - (rowHeight - kGap)},
+                     {column == columns - 1 ? -kGap * 1.5f : -kGap / 2, top});
         ++i;
     }
     // The list is as long as its rows; a new search starts from its top.
     int rows = (i + columns - 1) / columns;
     tr::RectTransform& box = container->rect();
-    box.setSizeDelta({box.sizeDelta().x, float(rows) * methodRowHeight});
-    if (tr::ScrollView* scroll = methodScroll.get()) scroll->setScrollPosition(0);
+    box.setSizeDelta({box.sizeDelta().x, float(rows) * rowHeight});
+    if (tr::ScrollView* scroll = methodScroll.get())
+        scroll->setScrollPosition(fromTop ? 0 : scroll->scrollPosition() * rowHeight / oldRow);
 }
 
 void PopupCheatTool::LayOutInputs() {
@@ -178,6 +197,15 @@ void PopupCheatTool::ShowDetail(const std::string& method) {
         for (const CheatParameter& p : curMethod->parameters)
             GetInputItem(p);
     LayOutInputs();
+    ArrangePanels();
+    // The list may have shrunk under the finger: the chosen entry stays where it can be seen.
+    if (tr::ScrollView* scroll = methodScroll.get(); scroll && curMethod && pMethodContain)
+        if (tr::GameObject* entry = pMethodContain->find(curMethod->name); entry && entry->activeSelf())
+            scroll->scrollIntoView(*entry);
+}
+
+void PopupCheatTool::ArrangePanels() {
+    if (CheatWindowLayout* layout = windowLayout.get()) layout->Refresh();
 }
 
 CheatInputParaItem* PopupCheatTool::GetInputItem(const CheatParameter& parameter) {
@@ -235,6 +263,7 @@ bool PopupCheatTool::RunMethod() {
         setActive(pDetail, false);
     }
     curMethod = nullptr;
+    ArrangePanels();
     return true;
 }
 
@@ -271,6 +300,7 @@ void PopupCheatTool::OnClearButton() {
     // After a text result the list is hidden: clearing brings it back, as "lists all commands" says.
     setActive(pShowMessage, false);
     setActive(pInputMethod, true);
+    ArrangePanels();
 }
 
 void PopupCheatTool::OnQuitButton() {

@@ -13,10 +13,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "sdk/console/CheatMethod.h"
+#include "sdk/console/CheatWindowLayout.h"
 
 namespace InHouseSDK {
 
 class CheatInputParaItem;
+class CheatWindowLayout;
 
 class PopupCheatTool : public tr::Component {
   public:
@@ -38,9 +40,13 @@ class PopupCheatTool : public tr::Component {
     // The scrolling view around pMethodContain (designer-set; the list works without it).
     tr::Handle<tr::ScrollView> methodScroll;
     tr::Handle<tr::ScrollView> inputScroll;
+    // Arranges the panels for the screen and for the ones open (designer-set; may be absent).
+    tr::Handle<CheatWindowLayout> windowLayout;
     // Command entries: columns and row height (canvas units).
     int methodColumns = 2;
     float methodRowHeight = 156;
+    // Beside the selected command on a wide screen, where height is short (0: the same).
+    float wideMethodRowHeight = 0;
     float inputRowHeight = 96;
 
     void OnInputFieldMethodValueChanged(const std::string& text);
@@ -79,20 +85,29 @@ class PopupCheatTool : public tr::Component {
         info.field("ifMethod", &PopupCheatTool::ifMethod);
         info.field("methodScroll", &PopupCheatTool::methodScroll);
         info.field("inputScroll", &PopupCheatTool::inputScroll);
+        info.field("windowLayout", &PopupCheatTool::windowLayout);
         info.field("methodColumns", &PopupCheatTool::methodColumns);
         info.field("methodRowHeight", &PopupCheatTool::methodRowHeight);
+        info.field("wideMethodRowHeight", &PopupCheatTool::wideMethodRowHeight);
         info.field("inputRowHeight", &PopupCheatTool::inputRowHeight);
     }
 
   protected:
     void onEnable() override;
+    void onUpdate() override;
     void onDestroy() override;
 
   private:
     void FirstShow();
-    void LayOutMethods();
+    // Places the shown entries in rows; a new list starts at its top, a turned screen keeps the
+    // same rows in view.
+    void LayOutMethods(bool fromTop = true);
+    float RowHeight(bool wide) const;
+    bool IsWide() const;
     void LayOutInputs();
+    void ArrangePanels();
     bool shownOnce_ = false;
+    bool laidOutWide_ = false;
     std::vector<std::pair<tr::UiEvent<>*, int>> clicks_;
     int searchListener_ = -1;
 };

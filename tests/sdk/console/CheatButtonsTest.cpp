@@ -150,8 +150,8 @@ TEST(CheatButtonStart, StartsAtTheNearestEdgeOnAnyScreen) {
         tr::Vec3 at;  // the template's spot (1005, 1300 of 1080x1920) taken to its nearest edge
     };
     const std::vector<Case> cases = {
-        {1280, 720, {376.875f, 691.875f, 0}},  // landscape: the top edge is nearest
-        {1920, 1080, {565.3125f, 1037.8125f, 0}},
+        {1280, 720, {670, 670, 0}},  // landscape (its own reference, 1920x1080): the top edge is nearest
+        {1920, 1080, {1005, 1005, 0}},
         {540, 960, {502.5f, 650, 0}},  // portrait: already at the right edge
         {1080, 1920, {1005, 1300, 0}},
     };

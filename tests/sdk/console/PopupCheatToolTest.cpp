@@ -100,28 +100,29 @@ TEST_F(PopupCheatToolTest, SearchListsMatchesInCommandOrder) {
 TEST_F(PopupCheatToolTest, TheListScrollsByDragAndADragPicksNoCommand) {
     tr::ScrollView* scroll = popup->methodScroll.get();
     ASSERT_NE(scroll, nullptr);
-    tr::GameObject& message = entry("ShowMessage");  // the sixth row: below the view at first
+    tr::GameObject& message = entry("ExampleMethodB");  // the twelfth row: below the view at first
     ASSERT_TRUE(tr::RectMask::hidesAll(message));
     EXPECT_TRUE(tr::RectMask::hidesAll(entry("ShowDailyReward")));
     world.tap(world.centreOf(message));
     EXPECT_EQ(popup->curMethod, nullptr) << "what the view hides cannot be tapped";
 
-    drag(world.centreOf(entry("HideDebugButton")), {0, -300});
-    EXPECT_NEAR(scroll->scrollPosition(), 600, 2);  // 300 pixels at half the reference size
+    drag(world.centreOf(entry("HideDebugButton")), {0, -200});
+    EXPECT_NEAR(scroll->scrollPosition(), 400, 2);  // 200 pixels at half the reference size
     EXPECT_EQ(popup->curMethod, nullptr) << "the drag began and ended on entries";
     EXPECT_FALSE(popup->pDetail->activeSelf());
     ASSERT_FALSE(tr::RectMask::hidesAll(message));
     world.tap(world.centreOf(message));
     ASSERT_NE(popup->curMethod, nullptr);
-    EXPECT_EQ(popup->curMethod->name, "ShowMessage");
+    EXPECT_EQ(popup->curMethod->name, "ExampleMethodB");
 
     drag(world.centreOf(message), {0, -5000});
     EXPECT_FLOAT_EQ(scroll->scrollPosition(), scroll->maxScroll());
     EXPECT_FALSE(tr::RectMask::hidesAll(entry("ShowDailyReward")));
-    popup->ifMethod->setText("show");
+    popup->ifMethod->setText("e");
     world.step();
     EXPECT_EQ(scroll->scrollPosition(), 0) << "a new search starts at the top";
-    EXPECT_FLOAT_EQ(scroll->maxScroll(), 6 * popup->methodRowHeight - scroll->rect().size().y);  // twelve
+    // Twenty-four commands with an "e": twelve rows.
+    EXPECT_FLOAT_EQ(scroll->maxScroll(), 12 * popup->methodRowHeight - scroll->rect().size().y);
 }
 
 TEST_F(PopupCheatToolTest, DetailShowsTheSignatureAndPrefilledRows) {
