@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/engine/Time.h"
+
 namespace tr {
 namespace {
 
@@ -26,10 +28,6 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     return era * 146097 + int64_t(doe) - 719468;
 }
 
-bool leapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
 }  // namespace
 
 std::optional<int64_t> parseUtcMoment(const std::string& text) {
@@ -42,9 +40,7 @@ std::optional<int64_t> parseUtcMoment(const std::string& text) {
     auto field = [&](size_t at, size_t width) { return std::stoi(text.substr(at, width)); };
     int year = field(0, 4), month = field(5, 2), day = field(8, 2);
     int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1970 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    if (day > kDays[month - 1] + (month == 2 && leapYear(year) ? 1 : 0)) return std::nullopt;
+    if (year < 1970 || !isCalendarDate(year, month, day)) return std::nullopt;
     if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
     int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
     return ((days * 24 + hour) * 60 + minute) * 60 * 1000 + int64_t(second) * 1000;

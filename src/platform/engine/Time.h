@@ -11,6 +11,10 @@ struct LocalDateTime {
     int weekday;  // 0 = Sunday
 };
 
+// Whether YEAR-MONTH-DAY is a day of the Gregorian calendar: 29 February only in a leap year, no
+// 31 April.
+bool isCalendarDate(int year, int month, int day);
+
 class Time {
   public:
     double time() const { return time_; }           // game seconds since start

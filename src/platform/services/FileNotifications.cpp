@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -223,7 +224,8 @@ std::optional<std::int64_t> FileNotifications::parseIsoUtc(std::string_view text
             millis *= 10;
     }
     if (rest != "Z" && rest != "+00:00") return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
+    // A day the month lacks (30 February) names no moment, not a day of the next month.
+    if (!isCalendarDate(y, mo, d) || h > 23 || mi > 59 || s > 60) return std::nullopt;
     std::tm utc{};
     utc.tm_year = y - 1900;
     utc.tm_mon = mo - 1;
