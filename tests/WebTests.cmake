@@ -7,11 +7,12 @@ set(TR_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
 find_program(TR_NODE node REQUIRED)
 
 # Tests of the desktop backends and of the desktop program (the framework's tests against a loopback
-# server, which the page cannot open, the desktop's games store, or text measured by the desktop's
-# renderer), and one that checks our number text against the desktop library's own float
+# server, which the page cannot open, the desktop's games store, or text measured or drawn by the
+# desktop's renderer), and one that checks our number text against the desktop library's own float
 # formatting, which the browser's library lacks.
 set(TR_WEB_SKIPPED_TESTS
   app/ProgramTest.cpp
+  game/CountPopTest.cpp
   platform/engine/NumberTextTest.cpp
   platform/engine/SharedModuleTest.cpp
   platform/assets/AssetsRootTest.cpp

@@ -98,6 +98,7 @@ void registerPlatformComponents(ComponentRegistry& r) {
             .property("autoSize", &Text::setAutoSize)
             .property("minSize", &Text::setMinSize)
             .property("maxSize", &Text::setMaxSize)
+            .property("scaleStep", &Text::setScaleStep)
             .property("richText", &Text::setRichText)
             .property("font", &Text::setFont);
     });

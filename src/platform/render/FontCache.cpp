@@ -36,6 +36,10 @@ bool isFile(const std::filesystem::path& p) {
 struct FontFace {
     int face = -1;  // the source's
     FontMetrics metrics;
+    // How it was asked for, so the same face can be had at another size.
+    std::string file;
+    int size = 0;
+    bool bold = false;
 };
 
 // The inked box of a coverage; empty (w = 0) when nothing is inked.
@@ -67,6 +71,7 @@ struct FontCache::Impl {
     std::unordered_map<std::uint64_t, GlyphMetrics> metrics;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::unordered_map<std::uint64_t, float> kerns;
+    std::unordered_map<std::uint64_t, FontId> resized;  // (font, pixel size)
     std::size_t rasterised = 0;
 
     const FontFace* face(FontId id) const {
@@ -90,6 +95,8 @@ struct FontCache::Impl {
     }
 
     FontId open(const std::string& file, int size, bool bold);
+    // The cached id, opening the face on first use.
+    FontId font(const std::string& file, int size, bool bold);
     Glyph rasterise(const FontFace& face, char32_t cp, const GlyphMetrics& m);
 };
 
@@ -123,7 +130,7 @@ FontId FontCache::Impl::open(const std::string& file, int size, bool bold) {
         reportOnce(error.empty() ? "font '" + path + "' cannot be opened" : error);
         return {};
     }
-    faces.push_back(FontFace{opened, source->metrics(opened)});
+    faces.push_back(FontFace{opened, source->metrics(opened), file, size, bold});
     return FontId{std::uint32_t(faces.size())};
 }
 
@@ -172,12 +179,35 @@ std::string FontCache::defaultAssetsDir() {
     return Assets::defaultRoot().string();
 }
 
-FontId FontCache::font(int pixelSize, bool bold, const std::string& file) {
-    int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+FontId FontCache::Impl::font(const std::string& file, int size, bool bold) {
     std::string key = file + '\n' + std::to_string(size) + (bold ? "b" : "r");
-    if (auto it = impl_->byKey.find(key); it != impl_->byKey.end()) return it->second;
-    FontId id = impl_->open(file, size, bold);
-    impl_->byKey.emplace(key, id);
+    if (auto it = byKey.find(key); it != byKey.end()) return it->second;
+    FontId id = open(file, size, bold);
+    byKey.emplace(key, id);
+    return id;
+}
+
+FontId FontCache::font(int pixelSize, bool bold, const std::string& file) {
+    return impl_->font(file, std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold);
+}
+
+int FontCache::pixelSize(FontId font) const {
+    const FontFace* face = impl_->face(font);
+    return face ? face->size : 0;
+}
+
+FontId FontCache::resized(FontId font, int pixelSize) {
+    const FontFace* face = impl_->face(font);
+    if (!face) return {};
+    int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    if (size == face->size) return font;
+    std::uint64_t key = (std::uint64_t(font.value) << 32) | std::uint32_t(size);
+    if (auto it = impl_->resized.find(key); it != impl_->resized.end()) return it->second;
+    // Copied: opening may grow the list the face lives in.
+    std::string file = face->file;
+    bool bold = face->bold;
+    FontId id = impl_->font(file, size, bold);
+    impl_->resized.emplace(key, id);
     return id;
 }
 

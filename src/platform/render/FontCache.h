@@ -59,6 +59,12 @@ class FontCache {
     // to emboldening. A missing or broken file is logged once and gives the invalid FontId.
     FontId font(int pixelSize, bool bold = false, const std::string& file = {});
 
+    // The pixel size `font` was opened at; 0 for the invalid font.
+    int pixelSize(FontId font) const;
+    // The same face and weight at another pixel size (opened on first use); a lookup after that
+    // allocates nothing.
+    FontId resized(FontId font, int pixelSize);
+
     FontMetrics metrics(FontId font) const;
     GlyphMetrics glyphMetrics(FontId font, char32_t codepoint);
     // Rasterises on first use; nullptr for the invalid font.

@@ -7,9 +7,10 @@
 namespace tr {
 namespace {
 
-// Upright text at its own size lands on whole pixels, so glyphs are copied without resampling.
-bool isPlainTranslation(const Affine& t) {
-    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+// Text at its own size, upright or turned upside down (a mirror in both axes), lands on whole
+// pixels, so glyphs are copied without resampling.
+bool isWholePixelTurn(const Affine& t) {
+    return t.b == 0 && t.c == 0 && (t.a == 1 || t.a == -1) && t.d == t.a;
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ void Renderer::drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen
     const Glyph* glyph = fonts().glyph(font, codepoint);
     if (!glyph || !glyph->texture.valid()) return;
     Affine placement = toScreen;
-    if (isPlainTranslation(placement)) {
+    if (isWholePixelTurn(placement)) {
         placement.tx = std::round(placement.tx);
         placement.ty = std::round(placement.ty);
     }

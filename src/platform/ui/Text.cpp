@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Utf8.h"
@@ -10,6 +11,8 @@ namespace tr {
 namespace {
 constexpr float kMinFontSize = 1;
 constexpr float kMaxFontSize = 2000;
+// How far from exact a scale may be and still count as uniform, unturned or 1.
+constexpr float kScaleTolerance = 1e-3f;
 
 float clampSize(float size) {
     return size >= kMinFontSize ? std::min(size, kMaxFontSize) : kMinFontSize;
@@ -73,6 +76,10 @@ void Text::setRichText(bool on) {
     invalidate();
 }
 
+void Text::setScaleStep(float step) {
+    scaleStep_ = step > 0 ? step : 0;
+}
+
 void Text::setFont(std::string file) {
     fontFile_ = std::move(file);
     invalidate();
@@ -117,18 +124,53 @@ void Text::draw(const UiDrawContext& context, float groupAlpha) {
     if (base.a <= 0) return;
     float ppu = context.pixelsPerUnit > 0 ? context.pixelsPerUnit : 1;
     const TextLayout& laid = layout(context.renderer.fonts(), ppu);
-    const std::vector<TextRun>& styled = runs();
     Rect box = rect().localRect();
     // Glyph space is pixels at the font's size with y down, from the box's top left.
     Affine toScreen = localToScreen(context) * Affine::translate({box.x, box.y + box.h}) *
                       Affine::scale({1 / ppu, -1 / ppu});
+    if (scaleStep_ > 0 && drawAtScale(context, laid, toScreen, ppu, base)) return;
+    for (const PlacedGlyph& g : laid.glyphs)
+        context.renderer.drawGlyph(g.font, g.codepoint, toScreen * Affine::translate(g.origin * ppu),
+                                   glyphColor(g, base));
+}
+
+Color Text::glyphColor(const PlacedGlyph& glyph, Color base) const {
+    const auto& own = runs()[size_t(glyph.run)].color;
+    if (!own) return base;
     Color tint = this->tint();
+    return {own->r * tint.r, own->g * tint.g, own->b * tint.b, own->a * base.a};
+}
+
+bool Text::drawAtScale(const UiDrawContext& context, const TextLayout& laid, const Affine& toScreen,
+                       float ppu, Color base) {
+    // Glyph space to the screen: a turn times `scale` (glyph pixels at the laid-out size).
+    float scale = std::hypot(toScreen.a, toScreen.b);
+    if (!(scale > 0) || std::fabs(std::hypot(toScreen.c, toScreen.d) - scale) > kScaleTolerance * scale ||
+        std::fabs(toScreen.a * toScreen.c + toScreen.b * toScreen.d) > kScaleTolerance * scale * scale ||
+        toScreen.a * toScreen.d - toScreen.b * toScreen.c < 0)
+        return false;
+    float stepped = 1 + std::round((scale - 1) / scaleStep_) * scaleStep_;
+    if (std::fabs(scale - 1) < kScaleTolerance || !(stepped > 0)) return false;
+    Affine turn{toScreen.a / scale, toScreen.b / scale, toScreen.c / scale, toScreen.d / scale, 0, 0};
+    for (float* v : {&turn.a, &turn.b, &turn.c, &turn.d})
+        if (std::fabs(std::fabs(*v) - std::round(std::fabs(*v))) < kScaleTolerance) *v = std::round(*v);
+    bool upright = turn.b == 0 && turn.c == 0;
+    // Steps grow about the box's middle; the glyphs of each step sit on its own baseline.
+    Rect box = rect().localRect();
+    Vec2 middle{box.w * ppu / 2, box.h * ppu / 2};
+    FontCache& fonts = context.renderer.fonts();
     for (const PlacedGlyph& g : laid.glyphs) {
-        Color c = base;
-        if (const auto& own = styled[size_t(g.run)].color)
-            c = {own->r * tint.r, own->g * tint.g, own->b * tint.b, own->a * base.a};
-        context.renderer.drawGlyph(g.font, g.codepoint, toScreen * Affine::translate(g.origin * ppu), c);
+        FontId font = fonts.resized(g.font, int(std::lround(float(fonts.pixelSize(g.font)) * stepped)));
+        float baseline = g.origin.y * ppu + fonts.metrics(g.font).ascent;
+        Vec2 pen{middle.x + (g.origin.x * ppu - middle.x) * stepped / scale,
+                 middle.y + (baseline - middle.y) * stepped / scale - fonts.metrics(font).ascent / scale};
+        Affine at = turn;
+        Vec2 onScreen = toScreen.apply(pen);
+        at.tx = upright ? std::round(onScreen.x) : onScreen.x;
+        at.ty = upright ? std::round(onScreen.y) : onScreen.y;
+        context.renderer.drawGlyph(font, g.codepoint, at, glyphColor(g, base));
     }
+    return true;
 }
 
 }  // namespace tr

@@ -41,6 +41,11 @@ class Text : public Graphic {
     // Off: tags are shown as typed (an input field's text).
     bool richText() const { return richText_; }
     void setRichText(bool on);
+    // 0: drawn scaled as the label's node is (its glyphs stretched). Above 0: a scale other than
+    // 1 is drawn to the nearest step of this size from 1, from glyphs rasterised at that size and
+    // copied unstretched (a count that pops on every tap).
+    float scaleStep() const { return scaleStep_; }
+    void setScaleStep(float step);
     // A font file name in the fonts folders; empty for the default family.
     const std::string& font() const { return fontFile_; }
     void setFont(std::string file);
@@ -53,6 +58,11 @@ class Text : public Graphic {
 
   private:
     void invalidate() { layout_.reset(); }
+    // Draws the glyphs at their size times `scale`, one screen pixel per glyph pixel; false when
+    // `toScreen` is not a uniform scale with a turn, which is then drawn stretched.
+    Color glyphColor(const PlacedGlyph& glyph, Color base) const;
+    bool drawAtScale(const UiDrawContext& context, const TextLayout& laid, const Affine& toScreen, float ppu,
+                     Color base);
 
     std::string text_;
     float fontSize_ = 36;
@@ -64,6 +74,7 @@ class Text : public Graphic {
     float minSize_ = 10, maxSize_ = 72;
     bool richText_ = true;
     std::string fontFile_;
+    float scaleStep_ = 0;
 
     mutable std::optional<std::vector<TextRun>> runs_;
     std::optional<TextLayout> layout_;

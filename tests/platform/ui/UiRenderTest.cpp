@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/Button.h"
@@ -104,6 +106,113 @@ TEST_F(UiRender, TextDrawsInkInsideItsBoxInItsTaggedColour) {
     world.step();
     expectColor(at({540, 950}), {0, 1, 0, 1});
     expectColor(at({540, 500}), Color::black());
+}
+
+// A count that pops: a label whose node scales up and back, drawn in steps from glyphs
+// rasterised at each step's size.
+class PoppingCount : public UiRender {
+  protected:
+    static constexpr Rect kBox{340, 760, 400, 400};
+    GameObject& node = world.box("Count", kBox, nullptr, false);
+    Text& label = node.addComponent<Text>();
+
+    void SetUp() override {
+        UiRender::SetUp();
+        node.rect().setPivot({0.5f, 0.5f});
+        node.rect().setAnchoredPosition({kBox.x + kBox.w / 2, kBox.y + kBox.h / 2});
+        label.setFontSize(300);
+        label.setBold(true);
+        label.setText("8");
+        label.setScaleStep(0.06f);
+    }
+    // The white pixels of the frame's box around the label, cropped to their bounds.
+    struct Ink {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<std::uint8_t> alpha;  // w * h, rows top to bottom
+        std::uint8_t at(int x, int y) const { return alpha[std::size_t(y * w + x)]; }
+    };
+    Ink ink() {
+        std::vector<std::uint8_t> rgba = renderer->readPixels();
+        int width = renderer->size().w;
+        auto lightness = [&](int x, int y) { return rgba[std::size_t((y * width + x) * 4)]; };
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (int y = 0; y < renderer->size().h; ++y)
+            for (int x = 0; x < width; ++x)
+                if (lightness(x, y) > 0)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        Ink out;
+        if (x1 < 0) return out;
+        out = {x0, y0, x1 - x0 + 1, y1 - y0 + 1, {}};
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                out.alpha.push_back(lightness(x, y));
+        return out;
+    }
+    Ink drawnAt(float scale, float degrees = 0) {
+        node.rect().setLocalScale(scale);
+        node.rect().setRotation(degrees);
+        world.step();
+        return ink();
+    }
+};
+
+TEST_F(PoppingCount, AScaleIsDrawnAtItsNearestStepFromGlyphsOfThatSize) {
+    Ink rest = drawnAt(1);
+    ASSERT_GT(rest.h, 50);
+    std::size_t glyphs = renderer->fonts().rasterisedGlyphs();
+    struct Case {
+        float scale, shownAs;
+    } cases[] = {{1.18f, 1.18f}, {1.15f, 1.12f}, {1.1f, 1.12f}, {1.08f, 1.06f}, {1.02f, 1}, {0.95f, 0.94f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Ink popped = drawnAt(c.scale);
+        // Glyphs of the step's size, not stretched ones: the same pixels as the step itself.
+        Ink step = drawnAt(c.shownAs);
+        EXPECT_EQ(popped.alpha, step.alpha);
+        EXPECT_NEAR(popped.h, rest.h * c.shownAs, 2.5);
+        EXPECT_NEAR(popped.x0 + popped.w / 2.0, rest.x0 + rest.w / 2.0, 1.5) << "grows about its middle";
+    }
+    // Every scale from 1 to the pop's height and back shows one of four sizes.
+    for (float s = 1; s <= 1.18f; s += 0.005f)
+        drawnAt(s);
+    EXPECT_EQ(renderer->fonts().rasterisedGlyphs(), glyphs + 4) << "1.06, 1.12, 1.18 and 0.94";
+}
+
+TEST_F(PoppingCount, TurnedToTheFarPlayerItIsTheUprightCountMirroredInBothAxes) {
+    for (float scale : {1.0f, 1.12f}) {
+        SCOPED_TRACE(scale);
+        Ink upright = drawnAt(scale);
+        Ink turned = drawnAt(scale, 180);
+        ASSERT_EQ(turned.w, upright.w);
+        ASSERT_EQ(turned.h, upright.h);
+        int differ = 0;
+        for (int y = 0; y < upright.h; ++y)
+            for (int x = 0; x < upright.w; ++x)
+                differ += upright.at(x, y) != turned.at(upright.w - 1 - x, upright.h - 1 - y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(PoppingCount, ANewCountShowsItsOwnDigitsInTheFrameItIsSet) {
+    drawnAt(1.18f);
+    Ink eight = ink();
+    label.setText("1");
+    Ink one = drawnAt(1.18f);
+    auto inked = [](const Ink& i) { return std::accumulate(i.alpha.begin(), i.alpha.end(), 0.0) / 255; };
+    EXPECT_LT(inked(one), inked(eight) * 0.7) << "a 1 has far less ink than an 8";
+    EXPECT_NEAR(one.h, drawnAt(1).h * 1.18, 2.5) << "and pops as the 8 did";
+}
+
+TEST_F(PoppingCount, AResizedScreenDrawsTheStepsAtItsOwnPixelSize) {
+    Ink small = drawnAt(1.12f);
+    world.engine.setScreenSize(1080, 1920);
+    auto large = createHeadlessRenderer(1080, 1920);
+    ASSERT_NE(large, nullptr);
+    world.ui.setRenderer(large.get());
+    renderer.swap(large);
+    Ink big = drawnAt(1.12f);
+    EXPECT_NEAR(big.h, small.h * 2, 3);
+    EXPECT_NEAR(big.w, small.w * 2, 3);
 }
 
 }  // namespace
