@@ -33,6 +33,10 @@ SDL_Color toSdl(Color c) {
 // wholly off the frame are left out.
 constexpr float kMaxCellSide = 64.0f;
 constexpr int kMaxCells = 64;
+// Tinted copies: at most this many, each kept while drawn within the last few seconds.
+constexpr std::size_t kMaxTinted = 512;
+constexpr std::uint64_t kTintSweepFrames = 60;
+constexpr std::uint64_t kTintKeptFrames = 180;
 
 SDL_Vertex bilinear(const SDL_Vertex (&c)[4], float u, float v) {
     auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
@@ -95,12 +99,36 @@ struct SdlRenderer::Impl {
     // the far players): the software renderer makes and frees whole surfaces for every mirrored
     // copy, so each is made once. By source, one per flip (horizontal, vertical, both).
     std::unordered_map<SDL_Texture*, std::array<SDL_Texture*, 3>> mirrored;
+    // Copies in the colour a texture is drawn in (a badge's letter, a crown, a panel's corners),
+    // mirrored too where it is drawn so: a tinted blit costs the software renderer several times a
+    // plain one. Made when a colour comes back in a later frame, so a colour that changes every
+    // frame (a flash) makes none; let go of once unused for a while.
+    struct TintKey {
+        SDL_Texture* source;
+        int flip;
+        Uint32 rgba;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash {
+        std::size_t operator()(const TintKey& k) const {
+            return std::hash<const void*>()(k.source) ^ (std::size_t(k.rgba) * 0x9E3779B97F4A7C15ull) ^
+                   std::size_t(k.flip);
+        }
+    };
+    struct Tinted {
+        SDL_Texture* copy = nullptr;
+        std::uint64_t firstSeen = 0, lastUsed = 0;
+    };
+    std::unordered_map<TintKey, Tinted, TintKeyHash> tinted;
+    std::uint64_t framesShown = 0;
     bool reportedDrawFailure = false;
 
     ~Impl() {
         for (auto& [source, copies] : mirrored)
             for (SDL_Texture* copy : copies)
                 if (copy) SDL_DestroyTexture(copy);
+        for (auto& [key, entry] : tinted)
+            if (entry.copy) SDL_DestroyTexture(entry.copy);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (frame) SDL_DestroyTexture(frame);
@@ -120,6 +148,11 @@ struct SdlRenderer::Impl {
     }
 
     void forget(SDL_Texture* source) {
+        std::erase_if(tinted, [&](const auto& entry) {
+            if (entry.first.source != source) return false;
+            if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+            return true;
+        });
         auto it = mirrored.find(source);
         if (it == mirrored.end()) return;
         for (SDL_Texture* copy : it->second)
@@ -130,10 +163,38 @@ struct SdlRenderer::Impl {
     // `source` mirrored by `flip`, made on first use; nullptr if it cannot be made.
     SDL_Texture* mirror(SDL_Texture* source, int flip) {
         SDL_Texture*& copy = mirrored[source][flip - 1];
-        if (copy) return copy;
+        if (!copy) copy = makeCopy(source, flip, SDL_Color{255, 255, 255, 255});
+        return copy;
+    }
+
+    // `source` mirrored by `flip` in `color`, once that colour came back in a later frame; nullptr
+    // meanwhile (and when it cannot be made).
+    SDL_Texture* tint(SDL_Texture* source, int flip, SDL_Color color) {
+        Uint32 rgba = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
+        auto [it, added] = tinted.try_emplace(TintKey{source, flip, rgba});
+        Tinted& entry = it->second;
+        if (added) entry.firstSeen = framesShown;
+        entry.lastUsed = framesShown;
+        if (!entry.copy && entry.firstSeen < framesShown && tinted.size() <= kMaxTinted)
+            entry.copy = makeCopy(source, flip, color);
+        return entry.copy;
+    }
+
+    // Once a second: copies not drawn for a while go.
+    void sweepTinted() {
+        if (++framesShown % kTintSweepFrames != 0) return;
+        std::erase_if(tinted, [&](const auto& entry) {
+            if (framesShown - entry.second.lastUsed < kTintKeptFrames) return false;
+            if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+            return true;
+        });
+    }
+
+    SDL_Texture* makeCopy(SDL_Texture* source, int flip, SDL_Color color) {
         int w = 0, h = 0;
         if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
-        copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* copy =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!copy) return nullptr;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer);
         SDL_Rect clip;
@@ -144,9 +205,11 @@ struct SdlRenderer::Impl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(source, color.a);
+        SDL_RenderCopyEx(renderer, source, nullptr, nullptr, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
-        SDL_RenderCopyEx(renderer, source, nullptr, nullptr, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer, previous);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
@@ -230,14 +293,16 @@ struct SdlRenderer::Impl {
             if ((b.position.x < a.position.x) != (b.uv.x < a.uv.x)) flip |= SDL_FLIP_HORIZONTAL;
             if ((d.position.y < a.position.y) != (d.uv.y < a.uv.y)) flip |= SDL_FLIP_VERTICAL;
             SDL_Texture* drawn = texture;
-            if (flip != SDL_FLIP_NONE) {
-                if (SDL_Texture* copy = mirror(texture, flip)) {
-                    // The same texels, read from the mirrored copy.
-                    if (flip & SDL_FLIP_HORIZONTAL) src.x = w - src.x - src.w;
-                    if (flip & SDL_FLIP_VERTICAL) src.y = h - src.y - src.h;
-                    drawn = copy;
-                    flip = SDL_FLIP_NONE;
-                }
+            bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            SDL_Texture* copy = white ? nullptr : tint(texture, flip, c);
+            if (copy) c = SDL_Color{255, 255, 255, 255};
+            if (!copy && flip != SDL_FLIP_NONE) copy = mirror(texture, flip);
+            if (copy) {
+                // The same texels, read from the copy.
+                if (flip & SDL_FLIP_HORIZONTAL) src.x = w - src.x - src.w;
+                if (flip & SDL_FLIP_VERTICAL) src.y = h - src.y - src.h;
+                drawn = copy;
+                flip = SDL_FLIP_NONE;
             }
             SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(drawn, c.a);
@@ -523,6 +588,7 @@ void SdlRenderer::copyOpaque(NativeTexture native) {
 }
 
 void SdlRenderer::present() {
+    impl_->sweepTinted();
     if (impl_->window) {
         if (impl_->frame) {
             SDL_SetRenderTarget(impl_->renderer, nullptr);

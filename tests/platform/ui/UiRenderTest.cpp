@@ -108,6 +108,31 @@ TEST_F(UiRender, TextDrawsInkInsideItsBoxInItsTaggedColour) {
     expectColor(at({540, 500}), Color::black());
 }
 
+// The software renderer draws a picture it was asked for in the same colour in an earlier frame
+// from a copy in that colour: every frame still shows the colour it asks for.
+TEST_F(UiRender, ATintedLabelShowsItsOwnColourInEveryFrameUprightOrTurned) {
+    GameObject& node = world.box("Label", {340, 760, 400, 400}, nullptr, false);
+    node.rect().setPivot({0.5f, 0.5f});
+    node.rect().setAnchoredPosition({540, 960});
+    auto& label = node.addComponent<Text>();
+    label.setFontSize(200);
+    label.setText("█");
+    const Color blue{0.1f, 0.3f, 0.9f, 1}, dim{0.9f, 0.2f, 0.1f, 0.5f};
+    // Colours held for several frames (copies made and used) and changed every frame.
+    const Color frames[] = {red, red, red, blue, red, blue, blue, dim, dim, dim, Color::white(), red};
+    for (float degrees : {0.0f, 180.0f}) {
+        SCOPED_TRACE(degrees);
+        node.rect().setRotation(degrees);
+        int frame = 0;
+        for (Color c : frames) {
+            label.setColor(c);
+            world.step();
+            SCOPED_TRACE(frame++);
+            expectColor(at({540, 960}), {c.r * c.a, c.g * c.a, c.b * c.a, 1});
+        }
+    }
+}
+
 // A count that pops: a label whose node scales up and back, drawn in steps from glyphs
 // rasterised at each step's size.
 class PoppingCount : public UiRender {
