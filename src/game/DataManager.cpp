@@ -7,6 +7,11 @@
 
 namespace tap_race {
 
+GameConfig* gameConfig() {
+    DataManager* data = DataManager::Instance();
+    return data ? data->Config.get() : nullptr;
+}
+
 void DataManager::OnInited() {
     if (!Config) Config = engine().scene().findObjectOfType<GameConfig>(true);
     if (!Config) tr::Log::warning("DataManager: the scene has no GameConfig; players get plain colours");

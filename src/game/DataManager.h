@@ -38,4 +38,7 @@ class DataManager : public InHouseSDK::SSingleton<DataManager> {
     void setFlag(const char* key);
 };
 
+// The designer data, or null while there is no data manager or it has none.
+GameConfig* gameConfig();
+
 }  // namespace tap_race

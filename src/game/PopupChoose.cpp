@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/ScreenMain.h"
+#include "game/UiSounds.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Vibration.h"
 #include "sdk/core/SManager.h"
@@ -16,10 +17,6 @@ namespace tap_race {
 namespace {
 
 constexpr int kSecondsPerStep = 15;
-
-void playButtonSound() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
-}
 
 }  // namespace
 

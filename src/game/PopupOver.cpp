@@ -12,6 +12,7 @@
 #include "game/LevelManager.h"
 #include "game/ScreenMain.h"
 #include "game/TweenTag.h"
+#include "game/UiSounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/CanvasGroup.h"
@@ -24,19 +25,10 @@
 namespace tap_race {
 namespace {
 
-void playButtonSound() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
-}
-
 const UserAreaList* zonesOf(const std::any& data) {
     if (auto* zones = std::any_cast<const UserAreaList*>(&data)) return *zones;
     if (auto* zones = std::any_cast<UserAreaList*>(&data)) return *zones;
     return nullptr;
-}
-
-GameConfig* Config() {
-    DataManager* data = DataManager::Instance();
-    return data ? data->Config.get() : nullptr;
 }
 
 InHouseSDK::SNativeMobile* Native() {
@@ -177,7 +169,7 @@ std::vector<UserArea*> PopupOver::GetWinners() const {
 }
 
 void PopupOver::SetStatus() {
-    GameConfig* config = Config();
+    GameConfig* config = gameConfig();
     bool draw = IsDraw();
     if (tr::Text* status = tmpStatus.get()) {
         status->setText(draw ? "DRAW" : "WINNER");

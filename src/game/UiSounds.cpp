@@ -29,4 +29,8 @@ void connectUiSounds() {
     };
 }
 
+void playButtonSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundGame::Sound_Button, 0);
+}
+
 }  // namespace tap_race

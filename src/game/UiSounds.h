@@ -6,4 +6,7 @@ namespace tap_race {
 
 void connectUiSounds();
 
+// The popups' own buttons; a missing sound is logged and the sounds loaded again.
+void playButtonSound();
+
 }  // namespace tap_race

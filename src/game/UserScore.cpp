@@ -15,11 +15,6 @@ void SetShown(tr::Text* label, bool on) {
     if (label) label->gameObject().setActive(on);
 }
 
-GameConfig* Config() {
-    DataManager* data = DataManager::Instance();
-    return data ? data->Config.get() : nullptr;
-}
-
 }  // namespace
 
 std::string UserScore::RateText(int count, int seconds) {
@@ -43,7 +38,7 @@ void UserScore::InitData(const UserModel& v, int maxScore, int matchSeconds) {
     SetShown(name, false);
     SetShown(score, false);
     SetShown(tmpRate.get(), false);
-    GameConfig* config = Config();
+    GameConfig* config = gameConfig();
     if (!config) return;
     tr::Color colour = config->NameColor(v.Id);
     if (name) name->setColor(colour);

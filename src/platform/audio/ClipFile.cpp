@@ -1,17 +1,13 @@
 #include "platform/audio/ClipFile.h"
 
 #include <filesystem>
-#include <system_error>
+
+#include "platform/files/IsFile.h"
 
 namespace tr {
 namespace {
 
 constexpr const char* kClipExtensions[] = {".wav", ".ogg", ".mp3"};
-
-bool isFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
 
 }  // namespace
 

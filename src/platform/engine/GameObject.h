@@ -95,6 +95,9 @@ class GameObject : public Object {
 inline void setActive(GameObject* node, bool on) {
     if (node) node->setActive(on);
 }
+inline void setActive(const Handle<GameObject>& node, bool on) {
+    setActive(node.get(), on);
+}
 
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/assets/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/files/IsFile.h"
 #include "platform/render/GlyphSource.h"
 #include "platform/render/Utf8.h"
 
@@ -26,11 +26,6 @@ std::uint64_t glyphKey(FontId font, char32_t cp) {
 // Code points take 21 bits each.
 std::uint64_t pairKey(FontId font, char32_t left, char32_t right) {
     return (std::uint64_t(font.value) << 42) ^ (std::uint64_t(left) << 21) ^ right;
-}
-
-bool isFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
 }
 
 struct FontFace {

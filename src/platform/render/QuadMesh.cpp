@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tr {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // Half the width of the soft rim around a rounded quad, in pixels.
 constexpr float kRim = 0.5f;
 constexpr int kMinArcSegments = 3;
@@ -131,10 +131,10 @@ void QuadMesh::buildRounded(const Quad& quad, float width, float height, float r
     struct Corner {
         float cx, cy, start;
     };
-    const Corner corners[4] = {{radius, radius, kPi},
-                               {width - radius, radius, 1.5f * kPi},
+    const Corner corners[4] = {{radius, radius, std::numbers::pi_v<float>},
+                               {width - radius, radius, 1.5f * std::numbers::pi_v<float>},
                                {width - radius, height - radius, 0.0f},
-                               {radius, height - radius, 0.5f * kPi}};
+                               {radius, height - radius, 0.5f * std::numbers::pi_v<float>}};
 
     Color rimColor = quad.color.withAlpha(0);
     vertices_.push_back(
@@ -142,7 +142,7 @@ void QuadMesh::buildRounded(const Quad& quad, float width, float height, float r
     // Inner ring (full colour) and outer ring (transparent) alternate: 1 + 2k and 2 + 2k.
     for (const Corner& c : corners) {
         for (int i = 0; i <= segments; ++i) {
-            float angle = c.start + 0.5f * kPi * float(i) / float(segments);
+            float angle = c.start + 0.5f * std::numbers::pi_v<float> * float(i) / float(segments);
             float cs = std::cos(angle), sn = std::sin(angle);
             float ix = c.cx + cs * inner, iy = c.cy + sn * inner;
             float ox = c.cx + cs * outer, oy = c.cy + sn * outer;

@@ -1,19 +1,14 @@
 #include "platform/render/TextureCache.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/files/IsFile.h"
 
 namespace tr {
 namespace {
 
 constexpr const char* kPictureExtensions[] = {".png", ".jpg", ".jpeg"};
-
-bool isFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
 
 }  // namespace
 

@@ -126,7 +126,7 @@ std::unique_ptr<LeaderboardDb::Impl> tryOpen(const std::string& name, OpenError&
     return nullptr;
 }
 
-std::unique_ptr<LeaderboardDb::Impl> inMemory(const std::string& why) {
+std::unique_ptr<LeaderboardDb::Impl> scoresInMemory(const std::string& why) {
     Log::error("games: " + why + "; keeping sign-in and scores in memory for this run");
     OpenError error;
     auto impl = tryOpen(":memory:", error);
@@ -134,23 +134,24 @@ std::unique_ptr<LeaderboardDb::Impl> inMemory(const std::string& why) {
     return impl;
 }
 
-std::unique_ptr<LeaderboardDb::Impl> openOrRecover(const fs::path& folder) {
+std::unique_ptr<LeaderboardDb::Impl> openScoresOrRecover(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return inMemory("cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) return scoresInMemory("cannot create folder " + folder.string() + ": " + ec.message());
 
     fs::path file = folder / kLeaderboardsFileName;
     OpenError error;
     if (auto impl = tryOpen(file.string(), error)) return impl;
-    if (!error.damaged) return inMemory("cannot open " + file.string() + " (" + error.message + ")");
+    if (!error.damaged) return scoresInMemory("cannot open " + file.string() + " (" + error.message + ")");
 
     std::optional<fs::path> aside =
         moveDamagedAside(file, "games");  // the failed connection is already closed
-    if (!aside) return inMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
+    if (!aside)
+        return scoresInMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
     Log::error("games: " + file.string() + " is damaged (" + error.message + "); moved aside to " +
                aside->string() + ", starting a fresh one");
     if (auto impl = tryOpen(file.string(), error)) return impl;
-    return inMemory("cannot create a fresh " + file.string() + " (" + error.message + ")");
+    return scoresInMemory("cannot create a fresh " + file.string() + " (" + error.message + ")");
 }
 
 }  // namespace
@@ -161,9 +162,9 @@ LeaderboardDb::~LeaderboardDb() = default;
 std::unique_ptr<LeaderboardDb> LeaderboardDb::open(const fs::path& folder) {
     std::unique_ptr<Impl> impl;
     try {
-        impl = openOrRecover(folder);
+        impl = openScoresOrRecover(folder);
     } catch (const std::exception& e) {
-        impl = inMemory(std::string("cannot open the leaderboards: ") + e.what());
+        impl = scoresInMemory(std::string("cannot open the leaderboards: ") + e.what());
     }
     return std::unique_ptr<LeaderboardDb>(new LeaderboardDb(std::move(impl)));
 }

@@ -1,10 +1,10 @@
 #include "sdk/ads/AdsNetA.h"
 
-#include "foundation/bus/SListenerManager.h"
 #include "foundation/log/SLogger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AdNetworks.h"
+#include "sdk/ads/PublishAdEvent.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SManager.h"
@@ -14,10 +14,6 @@
 namespace InHouseSDK {
 
 namespace {
-
-void Publish(SListenType type, const Payload& value = {}) {
-    if (SListenerManager* bus = SListenerManager::Instance()) bus->Broadcast(type, value);
-}
 
 SAdsManager* Mediation() {
     return SAdsManager::Instance();
@@ -140,7 +136,7 @@ void AdsNetA::RequestAdsBanner() {
         loadedBanner = true;
         OnMain([] {
             SLogger::Log(Channel::InHouseSDK, "HandleAdLoaded event received.");
-            Publish(SListenType::ADS_BANNER_LOADED);
+            PublishAdEvent(SListenType::ADS_BANNER_LOADED);
         });
     };
     events.failedToLoad = [this](const tr::AdErrorA* error) {
@@ -180,13 +176,13 @@ void AdsNetA::RequestAdsIntersitial() {
     events.opening = [this] {
         OnMain([] {
             SLogger::Log(Channel::InHouseSDK, "HandleInterstitialOpened event received");
-            Publish(SListenType::ADS_INTERSITITIAL_SHOW);
+            PublishAdEvent(SListenType::ADS_INTERSITITIAL_SHOW);
         });
     };
     events.closed = [this] {
         OnMain([this] {
             SLogger::Log(Channel::InHouseSDK, "HandleInterstitialClosed event received");
-            Publish(SListenType::ADS_INTERSITITIAL_CLOSE);
+            PublishAdEvent(SListenType::ADS_INTERSITITIAL_CLOSE);
             RequestAdsIntersitial();
         });
     };
@@ -212,22 +208,22 @@ void AdsNetA::RequestAdsRewardVideo() {
     events.loaded = [this] { OnMain([] { tr::Log::info("HandleRewardedAdLoaded event received"); }); };
     events.opening = [this] {
         isRewarded = false;
-        OnMain([] { Publish(SListenType::ADS_VIDEO_SHOWING); });
+        OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_SHOWING); });
     };
     events.failedToShow = [this](const tr::AdErrorA&) {
         OnMain([this] {
-            Publish(SListenType::ADS_VIDEO_FAILED);
+            PublishAdEvent(SListenType::ADS_VIDEO_FAILED);
             RequestAdsRewardVideo();
         });
     };
     events.earnedReward = [this] {
         isRewarded = true;
-        OnMain([] { Publish(SListenType::ADS_VIDEO_FINISHED); });
+        OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_FINISHED); });
     };
     events.closed = [this] {
         OnMain([this] {
-            Publish(SListenType::ADS_VIDEO_CLOSED);
-            Publish(SListenType::ADS_VIDEO_REWARDED, Payload(bool(isRewarded)));
+            PublishAdEvent(SListenType::ADS_VIDEO_CLOSED);
+            PublishAdEvent(SListenType::ADS_VIDEO_REWARDED, Payload(bool(isRewarded)));
             RequestAdsRewardVideo();
         });
     };

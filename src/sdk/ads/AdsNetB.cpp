@@ -1,9 +1,9 @@
 #include "sdk/ads/AdsNetB.h"
 
-#include "foundation/bus/SListenerManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AdNetworks.h"
+#include "sdk/ads/PublishAdEvent.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SManager.h"
@@ -13,10 +13,6 @@
 namespace InHouseSDK {
 
 namespace {
-
-void Publish(SListenType type, const Payload& value = {}) {
-    if (SListenerManager* bus = SListenerManager::Instance()) bus->Broadcast(type, value);
-}
 
 // The mediation's flags: all set (off) without a mediation.
 struct Flags {
@@ -185,11 +181,11 @@ void AdsNetB::OnPlacementShowFailed(const std::string& placementId, tr::ShowErro
 void AdsNetB::OnPlacementShowStart(const std::string& placementId) {
     if (placementId == rewardedId_) {
         isRewarded = false;
-        OnMain([] { Publish(SListenType::ADS_VIDEO_SHOWING); });
+        OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_SHOWING); });
     } else if (placementId == interstitialId_) {
-        OnMain([] { Publish(SListenType::ADS_INTERSITITIAL_SHOW); });
+        OnMain([] { PublishAdEvent(SListenType::ADS_INTERSITITIAL_SHOW); });
     } else if (placementId == bannerId_) {
-        OnMain([] { Publish(SListenType::ADS_BANNER_LOADED); });
+        OnMain([] { PublishAdEvent(SListenType::ADS_BANNER_LOADED); });
     }
 }
 
@@ -199,25 +195,25 @@ void AdsNetB::OnPlacementShowComplete(const std::string& placementId, tr::ShowCo
     bool video = placementId == rewardedId_;
     switch (state) {
         case tr::ShowCompletionB::SKIPPED:
-            if (video) OnMain([] { Publish(SListenType::ADS_VIDEO_SKIPED); });
+            if (video) OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_SKIPED); });
             break;
         case tr::ShowCompletionB::COMPLETED:
             isRewarded = true;
-            if (video) OnMain([] { Publish(SListenType::ADS_VIDEO_FINISHED); });
+            if (video) OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_FINISHED); });
             break;
         case tr::ShowCompletionB::UNKNOWN:
-            if (video) OnMain([] { Publish(SListenType::ADS_VIDEO_FAILED); });
+            if (video) OnMain([] { PublishAdEvent(SListenType::ADS_VIDEO_FAILED); });
             break;
     }
     if (video) {
         OnMain([this] {
-            Publish(SListenType::ADS_VIDEO_REWARDED, Payload(bool(isRewarded)));
-            Publish(SListenType::ADS_VIDEO_CLOSED);
+            PublishAdEvent(SListenType::ADS_VIDEO_REWARDED, Payload(bool(isRewarded)));
+            PublishAdEvent(SListenType::ADS_VIDEO_CLOSED);
             RequestAdsRewardVideo();
         });
     } else if (placementId == interstitialId_) {
         OnMain([this] {
-            Publish(SListenType::ADS_INTERSITITIAL_CLOSE);
+            PublishAdEvent(SListenType::ADS_INTERSITITIAL_CLOSE);
             RequestAdsIntersitial();
         });
     }

@@ -14,10 +14,6 @@ namespace InHouseSDK {
 
 namespace {
 
-void setActive(tr::Handle<tr::GameObject>& node, bool on) {
-    if (tr::GameObject* n = node.get()) n->setActive(on);
-}
-
 void hideChildren(tr::Handle<tr::GameObject>& container) {
     if (tr::GameObject* c = container.get())
         for (tr::GameObject* child : c->children())

@@ -23,10 +23,6 @@ constexpr float kTriggerScale = 1.25f;
 constexpr double kTriggerHalf = 0.18;
 constexpr double kRayTurnSeconds = 14.0;
 
-void setActive(const tr::Handle<tr::GameObject>& node, bool on) {
-    if (tr::GameObject* n = node.get()) n->setActive(on);
-}
-
 }  // namespace
 
 void GetRewardPopup::onCreate() {

@@ -15,6 +15,7 @@
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
+#include "sdk/core/SLower.h"
 #include "sdk/core/SManager.h"
 #include "sdk/core/STrim.h"
 #include "sdk/core/model/SDataModel.h"
@@ -40,13 +41,7 @@ void bind(tr::Handle<tr::Button>& button, SuggestPopup& popup, void (SuggestPopu
         label);
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-void warn(const std::string& line) {
+void popupWarning(const std::string& line) {
     SLogger::Log(Channel::InHouseSDK, Priority::Warning, "SuggestPopup: " + line);
 }
 
@@ -93,7 +88,7 @@ void SuggestPopup::Show(const std::any& data) {
     app = *item;
     if (tr::Text* name = lblNameGame.get()) name->setText(item->GameName);
     SPopupEvents::Record("s_suggest_show_" + item->GameID);
-    std::string type = lower(item->Type);
+    std::string type = SLower(item->Type);
     if (type == "video")
         ShowVideo(*app);
     else if (type == "image")
@@ -161,7 +156,7 @@ void SuggestPopup::ShowVideo(const SuggestItemModel& item) {
         ClearShow();
         if (!tr::hasVideoPlayer()) {
             // Nothing here can play clips: the game is not used up, another platform may show it.
-            warn("no video player on this platform; " + item.GameID + " is not offered");
+            popupWarning("no video player on this platform; " + item.GameID + " is not offered");
             Hide();
             return;
         }
@@ -176,13 +171,13 @@ void SuggestPopup::ShowVideo(const SuggestItemModel& item) {
         }
         std::optional<fs::path> shipped = engine().assets().resolve(local, ".mp4");
         if (!shipped || !isFile(shipped->string())) {
-            warn("the shipped clip " + local + " of " + item.GameID + " is missing");
+            popupWarning("the shipped clip " + local + " of " + item.GameID + " is missing");
             Drop(item);
             return;
         }
-        if (!PlayVideo(shipped->string())) warn("the clip of " + item.GameID + " cannot be played");
+        if (!PlayVideo(shipped->string())) popupWarning("the clip of " + item.GameID + " cannot be played");
     } catch (const std::exception& e) {
-        warn(std::string("the clip cannot be shown: ") + e.what());
+        popupWarning(std::string("the clip cannot be shown: ") + e.what());
     }
 }
 
@@ -202,7 +197,7 @@ void SuggestPopup::ShowImage(const SuggestItemModel& item) {
             std::string error;
             std::optional<tr::Picture> decoded = tr::decodePng(*bytes, error);
             if (!decoded) {
-                warn("the picture of " + item.GameID + " cannot be shown: " + error);
+                popupWarning("the picture of " + item.GameID + " cannot be shown: " + error);
                 Drop(item);
                 return;
             }
@@ -231,7 +226,7 @@ void SuggestPopup::ShowImage(const SuggestItemModel& item) {
         picture->setSprite(sprite);
         picture->gameObject().setActive(true);
     } catch (const std::exception& e) {
-        warn(std::string("the picture cannot be shown: ") + e.what());
+        popupWarning(std::string("the picture cannot be shown: ") + e.what());
     }
 }
 

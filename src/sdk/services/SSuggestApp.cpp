@@ -13,6 +13,7 @@
 #include "platform/files/Paths.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
+#include "sdk/core/SLower.h"
 #include "sdk/core/STrim.h"
 #include "sdk/core/model/SDataModel.h"
 #include "sdk/core/model/SuggestGlobalModel.h"
@@ -22,12 +23,6 @@ namespace InHouseSDK {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 void warn(const std::string& line) {
     SLogger::Log(Channel::InHouseSDK, Priority::Warning, "SSuggestApp: " + line);
@@ -124,7 +119,7 @@ void SSuggestApp::GetRemoteResources() {
     std::error_code ec;
     for (const SuggestItemModel& item : config->Suggest.Packages) {
         if (item.GameID == config->App.GameID || isDone(item.GameID)) continue;
-        std::string type = lower(item.Type);
+        std::string type = SLower(item.Type);
         if (type == "image") {
             std::string path = GetRemoteImagePath(item.GameID);
             if (!path.empty() && !fs::exists(path, ec)) {
@@ -240,7 +235,7 @@ const SuggestItemModel* SSuggestApp::GetSuggestById(const std::vector<SuggestIte
 
 bool SSuggestApp::IsReadyByRes(const SuggestItemModel& item) const {
     if (!STrim(item.LocalPath).empty()) return true;
-    std::string type = lower(item.Type);
+    std::string type = SLower(item.Type);
     std::string path;
     if (type == "image")
         path = GetRemoteImagePath(item.GameID);
