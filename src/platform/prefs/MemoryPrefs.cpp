@@ -47,4 +47,15 @@ void MemoryPrefs::deleteAll() {
     values_.clear();
 }
 
+void MemoryPrefs::copyInto(Prefs& other) const {
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value))
+            other.setInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            other.setFloat(key, *f);
+        else
+            other.setString(key, std::get<std::string>(value));
+    }
+}
+
 }  // namespace tr

@@ -25,6 +25,10 @@ class MemoryPrefs final : public Prefs {
     // Nothing to make durable.
     void save() override {}
 
+    size_t size() const { return values_.size(); }
+    // Every value into `other`, as its own setter would write it.
+    void copyInto(Prefs& other) const;
+
   private:
     using Value = std::variant<int, float, std::string>;
 

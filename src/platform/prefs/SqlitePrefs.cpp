@@ -145,12 +145,14 @@ std::string readOnlyUri(const fs::path& file, bool immutable) {
     return uri + (immutable ? "?immutable=1" : "?mode=ro");
 }
 
-// The values of a store we may read but not write (a read-only folder or file), for this run, or
-// nothing when it cannot even be read. The file stays as it is.
-std::unique_ptr<Prefs> readOnlyValues(const fs::path& file) {
+// The values of a store we may read but not write (a read-only folder or file, or a damaged one), or
+// nothing when they cannot even be read. The file stays as it is; `journalsToo` false reads the
+// file alone, as a damaged store's journals are not to be trusted.
+std::unique_ptr<MemoryPrefs> readOnlyValues(const fs::path& file, bool journalsToo = true) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return nullptr;
     for (bool immutable : {false, true}) {
+        if (!immutable && !journalsToo) continue;
         sqlite::useSmallPageCaches();
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(readOnlyUri(file, immutable).c_str(), &raw,
@@ -175,7 +177,7 @@ std::unique_ptr<Prefs> openOrRecover(const fs::path& folder) {
     if (prefs->open(error)) return prefs;
     if (!error.damaged) {
         // Not writable is not lost: the stored choices still count for this run.
-        if (std::unique_ptr<Prefs> values = readOnlyValues(file)) {
+        if (std::unique_ptr<MemoryPrefs> values = readOnlyValues(file)) {
             Log::error("prefs: cannot write " + file.string() + " (" + error.message +
                        "); its stored values are read, and changes last for this run only");
             return values;
@@ -184,13 +186,31 @@ std::unique_ptr<Prefs> openOrRecover(const fs::path& folder) {
     }
 
     prefs.reset();  // closes the damaged file before it is renamed
+    // Damage seldom reaches every row: what can still be read starts the fresh store.
+    std::unique_ptr<MemoryPrefs> salvaged = readOnlyValues(file, false);
+    size_t kept = salvaged ? salvaged->size() : 0;
     std::optional<fs::path> aside = moveDamagedAside(file, "prefs");
-    if (!aside) return inMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
+    if (!aside) {
+        if (kept == 0)
+            return inMemory(file.string() + " is damaged (" + error.message + ") and stays where it is");
+        Log::error("prefs: " + file.string() + " is damaged (" + error.message + ") and stays where it is; " +
+                   std::to_string(kept) + " value(s) still read from it, changes last for this run only");
+        return salvaged;
+    }
     Log::error("prefs: " + file.string() + " is damaged (" + error.message + "); moved aside to " +
-               aside->string() + ", starting a fresh store");
+               aside->string() + ", starting a fresh store" +
+               (kept ? " with the " + std::to_string(kept) + " value(s) still readable" : std::string()));
 
     prefs = std::make_unique<SqlitePrefs>(file);
-    if (prefs->open(error)) return prefs;
+    if (prefs->open(error)) {
+        if (salvaged) salvaged->copyInto(*prefs);
+        return prefs;
+    }
+    if (salvaged) {
+        Log::error("prefs: cannot create a fresh " + file.string() + " (" + error.message +
+                   "); keeping the values read from the damaged copy in memory for this run");
+        return salvaged;
+    }
     return inMemory("cannot create a fresh " + file.string() + " (" + error.message + ")");
 }
 

@@ -138,6 +138,65 @@ TEST_F(SqlitePrefsTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// A store whose key index is wrecked while its rows are whole: the integrity check fails, yet every
+// value can still be read by a walk of the table.
+std::string withWreckedIndex(const fs::path& folder) {
+    {
+        auto prefs = openSqlitePrefs(folder);
+        prefs->setInt("PLAY_PREF_TUTORIAL", 1);
+        prefs->setInt("PLAY_PREF_PLAYER_NUMB", 4);
+        prefs->setFloat("PLAY_PREF_SOUND", 0.0f);
+        prefs->setString("name", "Ada");
+    }
+    sqlite3* db = nullptr;
+    int page = 0, pageSize = 0;
+    if (sqlite3_open((folder / kPrefsFileName).c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_master"
+                               " WHERE type = 'index' AND tbl_name = 'prefs'",
+                               -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            page = sqlite3_column_int(stmt, 0);
+            pageSize = sqlite3_column_int(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    std::string bytes = slurp(folder / kPrefsFileName);
+    EXPECT_GT(page, 1) << "the store has no index of its keys";
+    if (page > 1 && size_t(page) * pageSize <= bytes.size())
+        std::fill_n(bytes.begin() + (page - 1) * pageSize, pageSize, '\xa5');
+    return bytes;
+}
+
+TEST_F(SqlitePrefsTest, ADamagedFileGivesTheFreshStoreEveryValueStillReadable) {
+    const std::string bad = withWreckedIndex(folder_);
+    spill(file(), bad);
+
+    LoggedErrors errors;
+    {
+        auto prefs = openSqlitePrefs(folder_);
+        EXPECT_EQ(prefs->getInt("PLAY_PREF_TUTORIAL"), 1);
+        EXPECT_EQ(prefs->getInt("PLAY_PREF_PLAYER_NUMB"), 4);
+        EXPECT_EQ(prefs->getFloat("PLAY_PREF_SOUND", 1.0f), 0.0f);
+        EXPECT_EQ(prefs->getString("name"), "Ada");
+        prefs->setInt("PLAY_PREF_TIME", 30);
+    }
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("with the 4 value(s) still readable"), std::string::npos) << errors.lines[0];
+    auto aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(slurp(aside[0]), bad) << "the damaged copy is kept as it was";
+
+    errors.lines.clear();
+    auto reopened = openSqlitePrefs(folder_);
+    EXPECT_TRUE(errors.lines.empty()) << "the fresh store is healthy";
+    EXPECT_EQ(reopened->getInt("PLAY_PREF_PLAYER_NUMB"), 4) << "the salvaged values are on disk";
+    EXPECT_EQ(reopened->getString("name"), "Ada");
+    EXPECT_EQ(reopened->getInt("PLAY_PREF_TIME"), 30);
+}
+
 TEST_F(SqlitePrefsTest, ASecondDamageNeverOverwritesTheFirstCopy) {
     spill(file(), "first damaged file, long enough to be taken for a database header........");
     openSqlitePrefs(folder_);
