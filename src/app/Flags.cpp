@@ -14,8 +14,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
     const char* end = begin + text.size();
     auto a = std::from_chars(begin, begin + x, w);
     auto b = std::from_chars(begin + x + 1, end, h);
-    return a.ec == std::errc{} && a.ptr == begin + x && b.ec == std::errc{} && b.ptr == end && w >= 16 &&
-           h >= 16 && w <= 8192 && h <= 8192;
+    return a.ec == std::errc{} && a.ptr == begin + x && b.ec == std::errc{} && b.ptr == end &&
+           w >= kMinScreenSide && h >= kMinScreenSide && w <= kMaxScreenSide && h <= kMaxScreenSide;
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.

@@ -8,6 +8,10 @@
 
 namespace tr {
 
+// The sides a screen may have, in pixels, for --size and a script's resize.
+constexpr int kMinScreenSide = 16;
+constexpr int kMaxScreenSide = 8192;
+
 struct Flags {
     bool headless = false;
     int width = 540;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/Flags.h"
 #include "platform/engine/NumberText.h"
 #include "platform/render/Utf8.h"
 
@@ -47,6 +48,10 @@ bool readPoint(std::istringstream& in, ScriptCommand& c) {
     if (!readNumber(in, x) || !readNumber(in, y) || x > 1e6 || y > 1e6) return false;
     c.x = float(x), c.y = float(y);
     return true;
+}
+
+bool readSide(std::istringstream& in, int& out) {
+    return readInt(in, out) && out >= kMinScreenSide && out <= kMaxScreenSide;
 }
 
 bool validUtf8(std::string_view text) {
@@ -108,6 +113,11 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     } else if (verb == "await") {
         c.kind = K::Await;
         if (!(in >> c.text)) return "await needs a file";
+    } else if (verb == "resize") {
+        c.kind = K::Resize;
+        if (!readSide(in, c.width) || !readSide(in, c.height))
+            return "resize needs W H in whole pixels, each from " + std::to_string(kMinScreenSide) + " to " +
+                   std::to_string(kMaxScreenSide);
     } else if (verb == "pause" || verb == "resume" || verb == "quit") {
         c.kind = verb == "pause" ? K::Pause : verb == "resume" ? K::Resume : K::Quit;
     } else {
@@ -159,6 +169,11 @@ ScriptParse parseScript(const std::string& source) {
 std::string checkScriptOnScreen(const std::vector<ScriptCommand>& commands, int width, int height) {
     using K = ScriptCommand::Kind;
     for (const ScriptCommand& c : commands) {
+        if (c.kind == K::Resize) {
+            width = c.width;
+            height = c.height;
+            continue;
+        }
         if (c.kind != K::Tap && c.kind != K::Down && c.kind != K::Move) continue;
         if (c.x < float(width) && c.y < float(height)) continue;
         std::ostringstream why;

@@ -9,12 +9,28 @@
 namespace tr {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, Press, Key, Type, Pause, Resume, Screenshot, Dump, Await, Quit };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Press,
+        Key,
+        Type,
+        Pause,
+        Resume,
+        Resize,
+        Screenshot,
+        Dump,
+        Await,
+        Quit
+    };
     double time = 0;  // seconds of the run since start (the run's clock goes on while paused)
     Kind kind = Kind::Quit;
     int finger = 0;
     float x = 0, y = 0;
-    std::string text;  // node name, key, typed text or file
+    int width = 0, height = 0;  // a resize's new screen
+    std::string text;           // node name, key, typed text or file
     int line = 0;
 };
 
@@ -25,7 +41,8 @@ struct ScriptParse {
 
 ScriptParse parseScript(const std::string& source);
 
-// Empty when every position lies on a WIDTH x HEIGHT screen, else "line N: ..." for the first that does not.
+// Empty when every position lies on the screen as it is at its time (WIDTH x HEIGHT at the start,
+// then as the script's resizes leave it), else "line N: ..." for the first that does not.
 std::string checkScriptOnScreen(const std::vector<ScriptCommand>& commands, int width, int height);
 
 // The keys a script may press, as the desktop's keyboard names them: letters, digits, "space",

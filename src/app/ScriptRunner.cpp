@@ -73,6 +73,15 @@ bool ScriptRunner::press(const ScriptCommand& c) {
     return true;
 }
 
+bool ScriptRunner::resize(const ScriptCommand& c) {
+    if (Renderer* renderer = ui_.renderer(); renderer && !renderer->resizeHeadless(c.width, c.height))
+        return fail(c, "resize: the frame cannot take " + std::to_string(c.width) + "x" +
+                           std::to_string(c.height)),
+               false;
+    engine_.setScreenSize(c.width, c.height);
+    return true;
+}
+
 void ScriptRunner::runInput() {
     double now = engine_.time().realTime();
     Input& input = ui_.input();
@@ -109,6 +118,9 @@ void ScriptRunner::runInput() {
                 break;
             case K::Resume:
                 engine_.setAppPaused(false);
+                break;
+            case K::Resize:
+                resize(c);
                 break;
             case K::Screenshot:
                 ui_.requestFrame();

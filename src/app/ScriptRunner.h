@@ -35,6 +35,8 @@ class ScriptRunner {
     void runInput();
     void runOutput();
     bool press(const ScriptCommand& c);
+    // As a window resize: the frame takes the new size, then the screen the UI lays out on.
+    bool resize(const ScriptCommand& c);
     // Holds the frame until the file exists (background work done), or fails the script.
     bool await(const ScriptCommand& c);
     bool write(const ScriptCommand& c);

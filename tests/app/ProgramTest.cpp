@@ -72,6 +72,9 @@ TEST_F(Program, BadFlagsAndScriptLinesStopWithExitCodeTwo) {
         {"--size 300x400 --script " + script("at 1 tap 10 10\nat 2 tap 300 10\n").string(),
          "line 2: 300 10 lies off the 300x400 screen"},
         {"--script " + script("at 1 down 1 10 960\n").string(), "line 1: 10 960 lies off the 540x960 screen"},
+        {"--script " + script("at 1 quit\nat 0.5 resize 960\n").string(), "line 2: resize needs W H"},
+        {"--script " + script("at 1 resize 960 540\nat 2 tap 10 600\n").string(),
+         "line 2: 10 600 lies off the 960x540 screen"},
     };
     for (auto& c : cases) {
         Outcome r = run(c.args);
@@ -801,6 +804,82 @@ TEST_F(Program, TheBoardFitsTheScreenItIsPlayedOn) {
         EXPECT_EQ((*turned)["visible"].get<bool>(), !c.wide) << "a copy of the clock faces the top players";
         if (!c.wide) {
             EXPECT_EQ((*turned)["text"], "13");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The width and height a PNG file's header gives, or 0 x 0.
+std::pair<int, int> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
+    auto word = [&](int at) {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+// A phone turned mid-match and back, as a script's resize does it: the zones stand side by side
+// while the screen is wide and go back to the two ends when it is tall again, the counts kept
+// throughout, and taps on the turned screen count for the zone under them.
+TEST_F(Program, AScriptTurnsThePhoneMidMatchAndBackAndTheBoardFollowsWithTheCountsKept) {
+    ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
+    const fs::path tall = dir / "tall.json", wide = dir / "wide.json", back = dir / "back.json";
+    const fs::path tallShot = dir / "tall.png", wideShot = dir / "wide.png", backShot = dir / "back.png";
+    // Tall: A and B along the top, C and D along the bottom; wide: A to D from the left.
+    const char* tallTaps[] = {"135 240", "405 240", "135 720", "405 720"};
+    const char* wideTaps[] = {"120 270", "360 270", "600 270", "840 270"};
+    std::string text = "at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime30\nat 3 press ButtonApply\n";
+    double at = 7;
+    for (int zone = 0; zone < 4; ++zone)
+        for (int n = 0; n <= zone; ++n, at += 0.1)
+            text += "at " + std::to_string(at) + " tap " + tallTaps[zone] + "\n";
+    text +=
+        "at 9 dump " + tall.string() + "\nat 9 screenshot " + tallShot.string() + "\nat 9.5 resize 960 540\n";
+    for (int zone = 0; zone < 4; ++zone)
+        text += "at " + std::to_string(10 + 0.1 * zone) + " tap " + wideTaps[zone] + "\n";
+    text += "at 11 dump " + wide.string() + "\nat 11 screenshot " + wideShot.string() +
+            "\nat 11.5 resize 540 960\nat 12 tap 405 720\nat 12.5 dump " + back.string() +
+            "\nat 12.5 screenshot " + backShot.string() + "\nat 12.6 quit\n";
+    Outcome r = run("--script " + script(text).string());
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    struct Moment {
+        fs::path dump, shot;
+        int width, height;
+        std::vector<std::string> counts;
+        bool wide;
+    } moments[] = {
+        {tall, tallShot, 540, 960, {"1", "2", "3", "4"}, false},
+        {wide, wideShot, 960, 540, {"2", "3", "4", "5"}, true},
+        {back, backShot, 540, 960, {"2", "3", "4", "6"}, false},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.dump.filename().string());
+        auto json = readJson(m.dump);
+        EXPECT_EQ(json["screen"], nlohmann::json::array({m.width, m.height}));
+        EXPECT_EQ(pngSize(m.shot), std::make_pair(m.width, m.height));
+        for (int i = 0; i < 4; ++i) {
+            std::string zone = "Area4/Zones/Zone" + std::string(1, char('A' + i));
+            const nlohmann::json *area = nullptr, *counter = nullptr;
+            for (auto& n : json["nodes"]) {
+                std::string path = n["path"];
+                if (path.ends_with(zone)) area = &n;
+                if (path.ends_with(zone + "/Content/Counter")) counter = &n;
+            }
+            ASSERT_TRUE(area && counter) << zone;
+            EXPECT_EQ((*counter)["text"], m.counts[size_t(i)]) << zone;
+            auto rect = (*area)["rect"].get<std::vector<float>>();
+            float x = m.wide ? 240.0f * float(i) : 270.0f * float(i % 2);
+            float y = m.wide ? 0.0f : 480.0f * float(i / 2);
+            EXPECT_NEAR(rect[0], x, 8.0f) << zone;
+            EXPECT_NEAR(rect[1], y, 8.0f) << zone;
+            EXPECT_NEAR(rect[2], m.wide ? 240.0f : 270.0f, 8.0f) << zone;
+            EXPECT_NEAR(rect[3], m.wide ? 540.0f : 480.0f, 8.0f) << zone;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,6 +112,29 @@ TEST(ScriptRunner, OnlyFramesWithAScreenshotAreDrawn) {
         << "a request is for its own frame";
     w.world.ui.ensureDrawn();
     EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{0, 0, 1, 1}));
+}
+
+// As a window turned: the frame and the screen take the new size in the frame the resize is due
+// in, so a tap of that frame already lands on the turned screen, and the screenshot has its size.
+TEST(ScriptRunner, AResizeTurnsTheScreenAndTheFrameInTheFrameItIsDueIn) {
+    ScriptWorld w;
+    w.world.engine.setRenderer(createHeadlessRenderer(540, 960));
+    w.world.ui.setRenderer(w.world.engine.renderer());
+    w.world.ui.setDrawOnDemand(true);
+    w.zone.rect().stretchToParent();
+    w.zone.getComponent<Image>()->setColor({1, 0, 0, 1});
+    std::string shot = (w.world.engine.paths().cacheDir() / "turned.png").string();
+    w.play("at 1 resize 960 540\nat 1 tap 900 500\nat 1.5 screenshot " + shot +
+               "\nat 1.6 resize 540 960\nat 1.6 tap 500 900\n",
+           2);
+    ASSERT_TRUE(w.runner->error().empty()) << w.runner->error();
+    EXPECT_EQ(w.lines, (std::vector<std::string>{"down@60", "down@96"}));
+    EXPECT_EQ(w.world.engine.screenSize(), (Vec2{540, 960}));
+    EXPECT_EQ(w.world.engine.renderer()->size(), (Size{540, 960}));
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ((Size{picture->w, picture->h}), (Size{960, 540}));
+    SDL_FreeSurface(picture);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(Script, ReadsEveryCommandAndPutsThemInTimeOrder) {
         "at 2.5 type  Việt Nam#2 # the comment goes\n"
         "at 2.6 pause\n"
         "at 2.7 resume\n"
-        "at 0.25 key 7\n");
+        "at 0.25 key 7\n"
+        "at 2.8 resize 960 540\n");
     ASSERT_TRUE(parse.error.empty()) << parse.error;
     std::vector<std::pair<K, int>> order;
     for (auto& c : parse.commands)
@@ -41,6 +42,7 @@ TEST(Script, ReadsEveryCommandAndPutsThemInTimeOrder) {
                                                      {K::Type, 13},
                                                      {K::Pause, 14},
                                                      {K::Resume, 15},
+                                                     {K::Resize, 17},
                                                      {K::Screenshot, 10},
                                                      {K::Dump, 11},
                                                      {K::Quit, 12}}));
@@ -49,8 +51,10 @@ TEST(Script, ReadsEveryCommandAndPutsThemInTimeOrder) {
     EXPECT_EQ(parse.commands[6].text, "ButtonPlay");
     EXPECT_EQ(parse.commands[7].text, "escape");
     EXPECT_EQ(parse.commands[8].text, "Việt Nam#2");
-    EXPECT_EQ(parse.commands[11].text, "out/a#1.png");
-    EXPECT_DOUBLE_EQ(parse.commands[13].time, 4);
+    EXPECT_EQ(parse.commands[11].width, 960);
+    EXPECT_EQ(parse.commands[11].height, 540);
+    EXPECT_EQ(parse.commands[12].text, "out/a#1.png");
+    EXPECT_DOUBLE_EQ(parse.commands[14].time, 4);
 }
 
 TEST(Script, EndsOneSecondAfterTheLatestCommandWhateverTheFileOrder) {
@@ -67,6 +71,12 @@ TEST(Script, PositionsMustLieOnTheScreen) {
         {"at 1 tap 540 10\n", "line 1: 540 10 lies off the 540x960 screen"},
         {"at 1 tap 1 1\nat 1 down 4 10 960\n", "line 2: 10 960 lies off the 540x960 screen"},
         {"at 1 move 4 1e6 1\n", "line 1: move needs ID X Y"},
+        // The screen is as the resizes before a position left it.
+        {"at 1 resize 960 540\nat 2 tap 900 500\n", ""},
+        {"at 1 tap 900 10\nat 2 resize 960 540\n", "line 1: 900 10 lies off the 540x960 screen"},
+        {"at 2 resize 960 540\nat 1 tap 900 10\n", "line 2: 900 10 lies off the 540x960 screen"},
+        {"at 1 resize 960 540\nat 2 tap 10 600\n", "line 2: 10 600 lies off the 960x540 screen"},
+        {"at 1 resize 960 540\nat 2 resize 540 960\nat 3 down 1 10 600\n", ""},
     };
     for (auto& c : cases) {
         auto parse = parseScript(c.script);
@@ -87,6 +97,8 @@ TEST_P(ScriptErrors, NameTheLine) {
     EXPECT_TRUE(parse.commands.empty());
     EXPECT_EQ(parse.error, GetParam().error);
 }
+
+constexpr const char* kResizeNeeds = "line 1: resize needs W H in whole pixels, each from 16 to 8192";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
@@ -114,7 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 key", "line 1: key needs a key"},
                       BadLine{"at 1 type", "line 1: type needs a text"},
                       BadLine{"at 1 type \xff\xfe", "line 1: type: the text is not valid UTF-8"},
-                      BadLine{"at 1 pause now", "line 1: unexpected 'now' at the end"}));
+                      BadLine{"at 1 pause now", "line 1: unexpected 'now' at the end"},
+                      BadLine{"at 1 resize 960", kResizeNeeds}, BadLine{"at 1 resize 960x540", kResizeNeeds},
+                      BadLine{"at 1 resize 960 540.5", kResizeNeeds},
+                      BadLine{"at 1 resize 0 540", kResizeNeeds},
+                      BadLine{"at 1 resize 960 8193", kResizeNeeds},
+                      BadLine{"at 1 resize 960 540 90", "line 1: unexpected '90' at the end"}));
 
 TEST(Flags, ReadsEveryFlag) {
     auto r = parseFlags({"--headless", "--size", "720x1280", "--data-dir", "/tmp/d", "--seed", "42",

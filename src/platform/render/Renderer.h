@@ -22,6 +22,10 @@ class Renderer {
 
     // The frame in pixels (in a window: its drawable size, which changes when it is resized).
     virtual Size size() const = 0;
+    // A headless frame takes a new size, as a window's does when the window is resized; textures
+    // and fonts stay. False, with nothing changed, for a frame that follows a window or a page, and
+    // (logged) for a size the frame cannot have.
+    virtual bool resizeHeadless(int /*w*/, int /*h*/) { return false; }
 
     // Clears to `clear` and resets the clip stack.
     virtual void beginFrame(Color clear) = 0;

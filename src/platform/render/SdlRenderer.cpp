@@ -89,6 +89,10 @@ struct SdlRenderer::Impl {
     SDL_Texture* frame = nullptr;
     Size frameTextureSize{0, 0};
     SDL_Surface* surface = nullptr;  // the frame when headless
+    // The headless frame's size: its surface's until a resize asks for another. Then the frame is
+    // a kept texture, as a window's is, and the surface waits unused until a resize brings its
+    // size back (a run resized before it drew anything never makes the surface's pages resident).
+    Size headlessSize{0, 0};
     // The headless frame's pixels, zeroed by the allocator without being written: a run that never
     // reads a frame (a scripted match) never draws, and its frame's pages are never made resident.
     std::unique_ptr<void, decltype(&std::free)> pixels{nullptr, &std::free};
@@ -320,13 +324,18 @@ struct SdlRenderer::Impl {
         return true;
     }
 
-    // Points drawing at the kept frame, made (again) at the window's current size.
+    // Points drawing at the frame: the kept frame, made (again) at the frame's current size, for a
+    // window and for a headless frame resized away from its surface's size; else the surface.
     void targetFrame() {
-        if (!window || !SDL_RenderTargetSupported(renderer)) {
-            SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        bool kept = window ? SDL_RenderTargetSupported(renderer) == SDL_TRUE
+                           : !(headlessSize == Size{surface->w, surface->h});
+        if (!kept) {
+            if (frame) SDL_DestroyTexture(frame);
+            frame = nullptr;
+            frameTextureSize = {0, 0};
             return;
         }
-        SDL_SetRenderTarget(renderer, nullptr);
         auto [w, h] = frameSize();
         if (!frame || frameTextureSize.w != w || frameTextureSize.h != h) {
             if (frame) SDL_DestroyTexture(frame);
@@ -347,9 +356,9 @@ struct SdlRenderer::Impl {
         return rc;
     }
 
-    // The renderer's output size follows its target; the frame is the window's or the surface's.
+    // The renderer's output size follows its target; the frame is the window's or the headless one's.
     Size frameSize() const {
-        if (surface) return {surface->w, surface->h};
+        if (surface) return headlessSize;
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(window, &w, &h);
         return {w, h};
@@ -451,6 +460,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std
                    (impl->pixels ? SDL_GetError() : "out of memory"));
         return nullptr;
     }
+    impl->headlessSize = {w, h};
     impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->renderer) {
         Log::error(std::string("software renderer not created: ") + SDL_GetError());
@@ -478,6 +488,17 @@ Size SdlRenderer::windowSize() const {
 
 Size SdlRenderer::size() const {
     return impl_->frameSize();
+}
+
+bool SdlRenderer::resizeHeadless(int w, int h) {
+    if (impl_->window) return false;
+    if (w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
+        Log::error("headless frame size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
+        return false;
+    }
+    impl_->headlessSize = {w, h};
+    impl_->targetFrame();
+    return true;
 }
 
 SdlRenderer::NativeTexture SdlRenderer::uploadPixels(int w, int h, const std::uint8_t* rgba) {

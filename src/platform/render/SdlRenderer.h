@@ -29,6 +29,7 @@ class SdlRenderer final : public RendererBase {
     Size windowSize() const;
 
     Size size() const override;
+    bool resizeHeadless(int w, int h) override;
 
   protected:
     NativeTexture uploadPixels(int w, int h, const std::uint8_t* rgba) override;

@@ -288,3 +288,43 @@ TEST_F(HeadlessFrame, ASwollenTurnedPictureDrawsOnlyItsOwnPixels) {
 
 }  // namespace
 }  // namespace tr
+
+namespace tr {
+namespace {
+
+// A headless frame resized as a window would be: drawn, read and cleared at each new size, with
+// the textures made before still drawing, and back on its first size again.
+TEST(HeadlessRenderer, TakesANewSizeAsAResizedWindowDoesAndKeepsItsTextures) {
+    auto renderer = createHeadlessRenderer(64, 32);
+    ASSERT_NE(renderer, nullptr);
+    const std::vector<std::uint8_t> green = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    TextureId texture = renderer->createTexture(2, 2, green);
+    const Color blue{0, 0, 1, 1}, red{1, 0, 0, 1};
+    for (Size s : {Size{32, 64}, Size{100, 50}, Size{64, 32}, Size{64, 32}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ASSERT_TRUE(renderer->resizeHeadless(s.w, s.h));
+        EXPECT_EQ(renderer->size(), s);
+        for (int pass = 0; pass < 2; ++pass) {  // the second frame, the same as the first, is kept
+            renderer->beginFrame(blue);
+            renderer->drawQuad(Quad::fromRect({0, 0, 4, 4}, red));
+            Quad corner = Quad::fromRect({float(s.w - 8), float(s.h - 8), 8, 8}, Color::white());
+            corner.texture = texture;
+            renderer->drawQuad(corner);
+            renderer->endFrame();
+            EXPECT_EQ(renderer->readPixels().size(), std::size_t(s.w) * std::size_t(s.h) * 4);
+            EXPECT_TRUE(near(renderer->pixelAt(1, 1), red));
+            EXPECT_TRUE(near(renderer->pixelAt(s.w / 2, s.h / 2), blue));
+            EXPECT_TRUE(near(renderer->pixelAt(s.w - 1, s.h - 1), Color{0, 1, 0, 1}))
+                << "the texture made before";
+            EXPECT_TRUE(near(renderer->pixelAt(s.w - 9, s.h - 9), blue));
+        }
+    }
+    LogCounter errors(LogLevel::Error);
+    EXPECT_FALSE(renderer->resizeHeadless(0, 10));
+    EXPECT_FALSE(renderer->resizeHeadless(10, 100000));
+    EXPECT_EQ(errors.count(), 2);
+    EXPECT_EQ(renderer->size(), (Size{64, 32})) << "a bad size changes nothing";
+}
+
+}  // namespace
+}  // namespace tr
