@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
@@ -24,12 +25,24 @@ int mixVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Compressed clips are music, long enough that decoding them whole would take megabytes (44.1 kHz
+// stereo is about 10 MB a minute): they stream from their file. Sound effects are WAV.
+bool isMusicFile(const std::string& file) {
+    auto dot = file.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : file.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == "mp3" || ext == "ogg" || ext == "flac";
+}
+
 }  // namespace
 
 struct MixerAudio::Core {
     struct Clip {
         std::string path;
-        Mix_Chunk* chunk = nullptr;
+        std::string file;
+        Mix_Chunk* chunk = nullptr;  // decoded whole; for music only when it cannot stream
+        Mix_Music* music = nullptr;  // music: read from its file while it plays
     };
 
     std::string assetsDir;
@@ -41,18 +54,40 @@ struct MixerAudio::Core {
     std::vector<int> oneShotBy;
     int nextPlayer = 1;
     bool reportedFull = false;
+    int streamOwner = 0;  // the player the mixer's one music stream plays for
+    std::size_t decoded = 0;
 
     ~Core() {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (Clip& clip : clips)
-            Mix_FreeChunk(clip.chunk);
+        for (Clip& clip : clips) {
+            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+            if (clip.music) Mix_FreeMusic(clip.music);
+        }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    Mix_Chunk* chunk(ClipId clip) const {
-        if (!clip.valid() || clip.value > clips.size()) return nullptr;
-        return clips[clip.value - 1].chunk;
+    Clip* clip(ClipId id) {
+        if (!id.valid() || id.value > clips.size()) return nullptr;
+        return &clips[id.value - 1];
+    }
+
+    // The clip's samples decoded whole; music is decoded only when it is asked for so (a one-shot,
+    // or a second player while the stream plays for another).
+    Mix_Chunk* chunk(ClipId id) {
+        Clip* c = clip(id);
+        if (!c) return nullptr;
+        if (!c->chunk && c->music) {
+            c->chunk = Mix_LoadWAV(c->file.c_str());
+            if (!c->chunk) Log::error("sound clip '" + c->file + "' cannot be decoded: " + Mix_GetError());
+            if (c->chunk) decoded += c->chunk->alen;
+        }
+        return c->chunk;
+    }
+
+    bool streamBusy(int player) const {
+        return streamOwner != 0 && streamOwner != player && Mix_PlayingMusic();
     }
 
     void allocate(int count) {
@@ -90,7 +125,9 @@ class MixerAudio::Player final : public AudioPlayer {
 
     ~Player() override {
         auto core = core_.lock();
-        if (!core || channel_ < 0) return;
+        if (!core) return;
+        releaseStream(*core);
+        if (channel_ < 0) return;
         Mix_HaltChannel(channel_);
         core->forOneShotsOf(id_, [](int ch) { Mix_HaltChannel(ch); });
         core->dedicatedTo[std::size_t(channel_)] = 0;
@@ -98,6 +135,7 @@ class MixerAudio::Player final : public AudioPlayer {
 
     void setClip(ClipId clip) override {
         if (clip == clip_) return;
+        if (auto core = core_.lock()) releaseStream(*core);
         if (live()) Mix_HaltChannel(channel_);
         paused_ = false;
         clip_ = clip;
@@ -105,6 +143,7 @@ class MixerAudio::Player final : public AudioPlayer {
     ClipId clip() const override { return clip_; }
     void setVolume(float volume) override {
         volume_ = std::clamp(volume, 0.0f, 1.0f);
+        if (streaming()) Mix_VolumeMusic(mixVolume(volume_));
         if (live()) Mix_Volume(channel_, mixVolume(volume_));
     }
     float volume() const override { return volume_; }
@@ -113,10 +152,21 @@ class MixerAudio::Player final : public AudioPlayer {
 
     void play() override {
         auto core = core_.lock();
-        Mix_Chunk* chunk = core && channel_ >= 0 ? core->chunk(clip_) : nullptr;
+        if (!core) return;
+        paused_ = false;
+        Core::Clip* clip = core->clip(clip_);
+        if (clip && clip->music && !core->streamBusy(id_)) {
+            if (channel_ >= 0) Mix_HaltChannel(channel_);
+            core->streamOwner = id_;
+            Mix_VolumeMusic(mixVolume(volume_));
+            if (Mix_PlayMusic(clip->music, loop_ ? -1 : 1) < 0)
+                Log::warning(std::string("music not played: ") + Mix_GetError());
+            return;
+        }
+        releaseStream(*core);
+        Mix_Chunk* chunk = channel_ >= 0 ? core->chunk(clip_) : nullptr;
         if (!chunk) return;
         Mix_Volume(channel_, mixVolume(volume_));
-        paused_ = false;
         if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0)
             Log::warning(std::string("sound not played: ") + Mix_GetError());
     }
@@ -138,25 +188,41 @@ class MixerAudio::Player final : public AudioPlayer {
 
     void stop() override {
         paused_ = false;
+        if (streaming()) Mix_HaltMusic();
         each([](int ch) { Mix_HaltChannel(ch); });
     }
     void pause() override {
         if (!isPlaying()) return;
         paused_ = true;
+        if (streaming()) Mix_PauseMusic();
         each([](int ch) { Mix_Pause(ch); });
     }
     void resume() override {
         if (!paused_) return;
         paused_ = false;
+        if (streaming()) Mix_ResumeMusic();
         each([](int ch) { Mix_Resume(ch); });
     }
 
     // Paused is tracked here: the mixer's own flag reads "not paused" in the first millisecond after
     // the device opens.
-    bool isPlaying() const override { return live() && !paused_ && Mix_Playing(channel_); }
+    bool isPlaying() const override {
+        if (paused_) return false;
+        if (streaming()) return Mix_PlayingMusic() != 0;
+        return live() && Mix_Playing(channel_);
+    }
 
   private:
     bool live() const { return channel_ >= 0 && !core_.expired(); }
+    bool streaming() const {
+        auto core = core_.lock();
+        return core && core->streamOwner == id_;
+    }
+    void releaseStream(Core& core) {
+        if (core.streamOwner != id_) return;
+        Mix_HaltMusic();
+        core.streamOwner = 0;
+    }
 
     // The player's own channel and its one-shots.
     template <typename Action>
@@ -204,16 +270,23 @@ ClipId MixerAudio::loadClip(const std::string& path) {
     if (auto it = core_->byPath.find(path); it != core_->byPath.end()) return it->second;
     ClipId id;
     std::string file = findClipFile(core_->assetsDir, path);
+    Core::Clip clip{path, file, nullptr, nullptr};
     if (file.empty()) {
         Log::error("sound clip not found: '" + path + "'");
-    } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
-        core_->clips.push_back(Core::Clip{path, chunk});
+    } else if (isMusicFile(file) ? bool(clip.music = Mix_LoadMUS(file.c_str()))
+                                 : bool(clip.chunk = Mix_LoadWAV(file.c_str()))) {
+        if (clip.chunk) core_->decoded += clip.chunk->alen;
+        core_->clips.push_back(std::move(clip));
         id = ClipId{std::uint32_t(core_->clips.size())};
     } else {
         Log::error("sound clip '" + file + "' cannot be read: " + Mix_GetError());
     }
     core_->byPath.emplace(path, id);
     return id;
+}
+
+std::size_t MixerAudio::decodedBytes() const {
+    return core_ ? core_->decoded : 0;
 }
 
 std::string MixerAudio::clipPath(ClipId clip) const {

@@ -1,7 +1,10 @@
 #pragma once
 // Sound through the device with SDL2_mixer: each player owns a mixer channel, one-shots take free
-// ones. Without a device it runs silently, exactly like RecordingAudio.
+// ones. Sound effects (WAV) are decoded whole; music (MP3, OGG) streams from its file through the
+// mixer's one music stream while one player plays it. Without a device it runs silently, exactly
+// like RecordingAudio.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,9 @@ class MixerAudio final : public Audio {
     ClipId loadClip(const std::string& path) override;
     std::string clipPath(ClipId clip) const override;
     std::unique_ptr<AudioPlayer> createPlayer() override;
+
+    // The bytes of the clips decoded whole.
+    std::size_t decodedBytes() const;
 
   private:
     struct Core;

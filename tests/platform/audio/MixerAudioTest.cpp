@@ -1,9 +1,11 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "TempDir.h"
 #include "platform/audio/MixerAudio.h"
@@ -114,6 +116,70 @@ TEST_F(Mixer, PlaysTheShippedMp3Music) {
         EXPECT_TRUE(player->isPlaying()) << track;
         player->stop();
     }
+}
+
+// Music streams from its file through the mixer's one music stream, so nothing of it is decoded;
+// the player that plays it pauses, resumes, turns and stops it like any clip, and the next track
+// on the same player takes its place.
+TEST_F(Mixer, ShippedMusicStreamsWithoutBeingDecoded) {
+    MixerAudio audio(TR_ASSETS_SOURCE_DIR);
+    ASSERT_TRUE(audio.deviceOpen());
+    ClipId tap = audio.loadClip("Audios/sound_tap_1");
+    const std::size_t effects = audio.decodedBytes();
+    EXPECT_GT(effects, 0u);
+    auto music = audio.createPlayer(), sound = audio.createPlayer();
+    music->setLoop(true);
+    music->setVolume(0.5f);
+    for (int track : {1, 2, 3, 1}) {
+        ClipId clip = audio.loadClip("Audios/music_" + std::to_string(track));
+        ASSERT_TRUE(clip.valid()) << track;
+        music->setClip(clip);
+        music->play();
+        EXPECT_TRUE(music->isPlaying()) << track;
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << track;
+        sound->playOneShot(tap);
+        music->pause();
+        EXPECT_FALSE(music->isPlaying()) << track;
+        music->resume();
+        EXPECT_TRUE(music->isPlaying()) << track;
+    }
+    EXPECT_EQ(audio.decodedBytes(), effects) << "no track was decoded";
+    music->setVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    music->stop();
+    EXPECT_FALSE(music->isPlaying());
+    music->play();
+    EXPECT_TRUE(music->isPlaying());
+    music.reset();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "a player that goes takes its music with it";
+}
+
+// The one stream plays for one player at a time: a second player's music (or a one-shot of a
+// track) is decoded and played on a channel, and neither stops the other.
+TEST_F(Mixer, MusicOnTwoPlayersAtOnceBothPlay) {
+    MixerAudio audio(TR_ASSETS_SOURCE_DIR);
+    ASSERT_TRUE(audio.deviceOpen());
+    ClipId first = audio.loadClip("Audios/music_1"), second = audio.loadClip("Audios/music_2");
+    auto a = audio.createPlayer(), b = audio.createPlayer();
+    for (auto* p : {a.get(), b.get()}) {
+        p->setLoop(true);
+    }
+    a->setClip(first);
+    a->play();
+    b->setClip(second);
+    b->play();
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_TRUE(b->isPlaying());
+    EXPECT_GT(audio.decodedBytes(), 0u) << "the second track was decoded for its channel";
+    b->pause();
+    EXPECT_TRUE(a->isPlaying());
+    a->stop();
+    EXPECT_FALSE(a->isPlaying());
+    b->resume();
+    EXPECT_TRUE(b->isPlaying()) << "stopping the stream left the channel alone";
+    a->playOneShot(second);
+    a->play();
+    EXPECT_TRUE(a->isPlaying());
 }
 
 TEST_F(Mixer, MissingOrBrokenClipIsANoOp) {
