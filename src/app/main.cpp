@@ -9,8 +9,8 @@
 namespace {
 
 // By now every object of ours is gone: preferences written, files closed, threads joined. What
-// would still run are the finalisers of the hundred and more shared libraries, which page in code of
-// each only to free what the system takes back anyway, a few megabytes at the very end of the run.
+// would still run are the shared libraries' finalisers, which page in code of each library only to
+// free what the system takes back anyway: megabytes at the very end of the run, its peak.
 // Sanitizer builds end the ordinary way so that their leak check still runs.
 [[noreturn]] void endProcess(int code) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
