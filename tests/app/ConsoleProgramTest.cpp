@@ -22,11 +22,14 @@ class ConsoleProgram : public ::testing::Test {
   protected:
     tr::TempDir dir{"tr-console-program"};
 
-    int run(const std::string& name, const std::string& script, const std::string& size = "540x960") {
+    // Each data folder is a phone of its own: its first start shows the tutorial, the next ones the
+    // setup popup.
+    int run(const std::string& name, const std::string& script, const std::string& size = "540x960",
+            const std::string& data = "data") {
         fs::path file = dir / (name + ".txt");
         std::ofstream(file) << script;
         std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --size " + size + " --data-dir " +
-                              (dir / "data").string() + " --script " + file.string() + " > " +
+                              (dir / data).string() + " --script " + file.string() + " > " +
                               (dir / (name + ".out")).string() + " 2>&1";
         return std::system(command.c_str());
     }
@@ -141,22 +144,23 @@ TEST_F(ConsoleProgram, AFlungListGlidesOnWithinItsEndsAndATapStopsItPickingNothi
     Box view = box(later, "pMethodScroll"), last = box(later, "ShowDailyReward");
     EXPECT_GT(last.y + last.h, view.y + view.h) << "short of the list's end";
     for (const json& n : later["nodes"])
-        if (n["name"] == "lblName")
+        if (n["name"] == "lblName") {
             EXPECT_EQ(n["text"], "SettingFps") << "the tap picked no other command";
+        }
 }
 
 TEST_F(ConsoleProgram, TheWindowKeepsClearOfTheBannerUprightAndWide) {
     if (!TR_CHEAT_CONSOLE) GTEST_SKIP() << "the console is built off";
-    ASSERT_EQ(run("first", "at 2.5 press ButtonPlay\nat 3 quit\n"), 0);
     const struct { int width, height; } screens[] = {{540, 960}, {1280, 720}};
     for (const auto& c : screens) {
         std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(size);
+        ASSERT_EQ(run("first-" + size, "at 2.5 press ButtonPlay\nat 3 quit\n", size, size), 0);
         std::string script = openConsole(c.width, c.height) +
                              "at 9.5 press ChangeFps60\nat 9.8 press buttonRun\n"
                              "at 10.2 press CheatButton\nat 10.6 press SettingFps\n" +
                              dumpAt(11, size + ".json") + "at 11.1 quit\n";
-        ASSERT_EQ(run(size, script, size), 0) << std::ifstream(dir / (size + ".out")).rdbuf();
+        ASSERT_EQ(run(size, script, size, size), 0) << std::ifstream(dir / (size + ".out")).rdbuf();
         json d = dump(size + ".json");
         ASSERT_TRUE(shown(d, "Strip")) << "the shipped configuration shows a banner";
         Box strip = box(d, "Strip");
@@ -165,10 +169,11 @@ TEST_F(ConsoleProgram, TheWindowKeepsClearOfTheBannerUprightAndWide) {
             EXPECT_FALSE(box(d, panel).overlaps(strip)) << panel;
         }
         Box list = box(d, "pInputMethod"), detail = box(d, "pDetail");
-        if (c.width > c.height)
+        if (c.width > c.height) {
             EXPECT_GE(detail.x, list.x + list.w) << "side by side";
-        else
+        } else {
             EXPECT_GE(detail.y, list.y + list.h) << "the command under the list";
+        }
     }
 }
 

@@ -35,6 +35,11 @@ float ScrollView::maxScroll() const {
 }
 
 void ScrollView::setScrollPosition(float units) {
+    velocity_ = 0;
+    moveTo(units);
+}
+
+void ScrollView::moveTo(float units) {
     position_ = std::clamp(units, 0.0f, maxScroll());
     place();
 }
@@ -70,7 +75,7 @@ void ScrollView::onBeginDrag(const PointerEvent& e) {
 void ScrollView::onDrag(const PointerEvent& e) {
     if (e.pointerId != dragPointer_) return;
     // The content follows the finger: dragging up shows what lies further down.
-    setScrollPosition(position_ + e.delta.y * unitsPerPixel());
+    moveTo(position_ + e.delta.y * unitsPerPixel());
 }
 
 void ScrollView::onEndDrag(const PointerEvent& e) {
@@ -81,7 +86,6 @@ void ScrollView::onEndDrag(const PointerEvent& e) {
 }
 
 void ScrollView::onScroll(const PointerEvent& e) {
-    velocity_ = 0;
     setScrollPosition(position_ - e.scroll.y * wheelStep_);
 }
 
@@ -121,7 +125,7 @@ void ScrollView::fling(float dt) {
     velocity_ *= kept;
     float most = maxScroll();
     if (next <= 0 || next >= most || std::abs(velocity_) < kRestSpeed) velocity_ = 0;
-    setScrollPosition(next);
+    moveTo(next);
 }
 
 void ScrollView::onUpdate() {
@@ -131,7 +135,7 @@ void ScrollView::onUpdate() {
         fling(engine().time().unscaledDeltaTime());
     // The content may have grown or shrunk since the last frame (a filtered list), or the view
     // changed size; otherwise it already lies where it should.
-    if (wanted() != placed_) setScrollPosition(position_);
+    if (wanted() != placed_) moveTo(position_);
 }
 
 ScrollView::Placed ScrollView::wanted() const {

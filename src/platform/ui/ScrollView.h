@@ -35,6 +35,7 @@ class ScrollView : public Component, public PointerHandler {
 
     // How far the content is scrolled up past the view's top, in canvas units: 0 to maxScroll().
     float scrollPosition() const { return position_; }
+    // Also stops a fling: the list is put where it is asked to be.
     void setScrollPosition(float units);
     float maxScroll() const;
     // Canvas units per second the list is still moving by itself (positive: further down).
@@ -63,6 +64,7 @@ class ScrollView : public Component, public PointerHandler {
     };
     // Canvas units of the view per world pixel.
     float unitsPerPixel() const;
+    void moveTo(float units);
     void remember(double now);
     float releaseSpeed(double now) const;
     void fling(float dt);

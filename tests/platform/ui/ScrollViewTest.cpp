@@ -167,6 +167,22 @@ TEST_F(ScrollViewTest, AFlingIntoAnEndStopsThere) {
     EXPECT_FLOAT_EQ(fling({500, 1350}, {0, -300}, 2).back(), 0);
 }
 
+TEST_F(ScrollViewTest, PuttingTheListSomewhereStopsItsFling) {
+    // A new search puts the list back at its top while it may still be gliding.
+    drag(entryAt(1), {0, 150}, 4, 0);
+    ASSERT_NE(view.velocity(), 0);
+    view.setScrollPosition(0);
+    world.step(30);
+    EXPECT_EQ(view.scrollPosition(), 0);
+    drag(entryAt(1), {0, 150}, 4, 0);
+    ASSERT_NE(view.velocity(), 0);
+    world.input().wheel(world.screenOf({500, 1200}), {0, -1});
+    world.step();
+    float wheeled = view.scrollPosition();
+    world.step(30);
+    EXPECT_EQ(view.scrollPosition(), wheeled) << "the wheel took over";
+}
+
 TEST_F(ScrollViewTest, AFingerThatRestsBeforeLiftingFlingsNothing) {
     drag(entryAt(1), {0, 150}, 4, 7);
     EXPECT_NEAR(view.scrollPosition(), 150, 1);
