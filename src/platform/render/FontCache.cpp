@@ -139,10 +139,13 @@ Glyph FontCache::Impl::rasterise(const FontFace& face, char32_t cp, const GlyphM
     InkBox ink = inkedBox(coverage);
     if (ink.w == 0) return glyph;
     std::vector<std::uint8_t> pixels(std::size_t(ink.w) * std::size_t(ink.h) * 4, 255);
+    glyph.coverage.resize(std::size_t(ink.w) * std::size_t(ink.h));
     for (int y = 0; y < ink.h; ++y)
-        for (int x = 0; x < ink.w; ++x)
-            pixels[(std::size_t(y) * std::size_t(ink.w) + std::size_t(x)) * 4 + 3] =
+        for (int x = 0; x < ink.w; ++x) {
+            std::size_t at = std::size_t(y) * std::size_t(ink.w) + std::size_t(x);
+            glyph.coverage[at] = pixels[at * 4 + 3] =
                 coverage.alpha[std::size_t(ink.y + y) * std::size_t(coverage.w) + std::size_t(ink.x + x)];
+        }
     glyph.bitmap =
         Rect{coverage.left + float(ink.x), coverage.top + float(ink.y), float(ink.w), float(ink.h)};
     if (makeTexture) glyph.texture = makeTexture(ink.w, ink.h, pixels);

@@ -26,6 +26,8 @@ struct Glyph {
     GlyphMetrics metrics;
     TextureId texture;
     Rect bitmap;
+    // The inked box's coverage, bitmap.w * bitmap.h bytes: labels are painted from it.
+    std::vector<std::uint8_t> coverage;
 };
 
 struct TextMetrics {

@@ -28,6 +28,11 @@ void Renderer::drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen
     drawQuad(quad);
 }
 
+void Renderer::drawLabel(const std::vector<LabelGlyph>& glyphs, float alpha) {
+    for (const LabelGlyph& g : glyphs)
+        drawGlyph(g.font, g.codepoint, Affine::translate(g.pen), g.color.withAlpha(g.color.a * alpha));
+}
+
 float Renderer::drawText(FontId font, std::string_view utf8, const Affine& toScreen, Color color) {
     if (!font.valid()) return 0;
     FontCache& cache = fonts();

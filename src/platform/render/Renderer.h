@@ -10,6 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/FontId.h"
+#include "platform/render/LabelGlyph.h"
 #include "platform/render/Quad.h"
 #include "platform/render/Size.h"
 #include "platform/render/TextureId.h"
@@ -76,6 +77,9 @@ class Renderer {
     void drawGlyph(FontId font, char32_t codepoint, const Affine& toScreen, Color color);
     // One line of UTF-8 (control characters take no space), kerned; returns the advance drawn.
     float drawText(FontId font, std::string_view utf8, const Affine& toScreen, Color color);
+    // Upright glyphs at their fonts' own size, each with its pen in frame pixels, faded by `alpha`:
+    // a label. A backend may draw it as one picture of what it shows; by default glyph by glyph.
+    virtual void drawLabel(const std::vector<LabelGlyph>& glyphs, float alpha);
 };
 
 }  // namespace tr

@@ -21,10 +21,14 @@ RendererBase::~RendererBase() = default;
 void RendererBase::setCaches(std::unique_ptr<TextureCache> textures, std::unique_ptr<FontCache> fonts) {
     textureCache_ = std::move(textures);
     fontCache_ = std::move(fonts);
+    labels_ = std::make_unique<LabelCache>(
+        *fontCache_, [this](int w, int h, const std::vector<std::uint8_t>& rgba) { return createTexture(w, h, rgba); },
+        [this](TextureId texture) { releaseTexture(texture); });
 }
 
 void RendererBase::releaseAll() {
     // Caches first: they only hold ids, but the fonts keep a callback into the backend.
+    labels_.reset();
     fontCache_.reset();
     textureCache_.reset();
     for (Slot& s : textures_)
@@ -66,6 +70,7 @@ void RendererBase::beginFrame(Color clear) {
     if (userTarget_) bindTarget(0, size());
     userTarget_ = 0;
     clips_.clear();
+    ++frameSerial_;
     frame_.begin(clear, size());
     recording_ = true;
     inFrame_ = true;
@@ -312,6 +317,16 @@ bool RendererBase::setRenderTarget(TextureId target) {
 
 FontCache& RendererBase::fonts() {
     return *fontCache_;
+}
+
+void RendererBase::drawLabel(const std::vector<LabelGlyph>& glyphs, float alpha) {
+    if (!labels_ || !labelPictures_) return Renderer::drawLabel(glyphs, alpha);
+    if (!(alpha > 0)) return;
+    LabelCache::Placed placed = labels_->get(glyphs, frameSerial_);
+    if (!placed.texture.valid()) return;
+    Quad quad = Quad::fromRect(placed.box, Color::white().withAlpha(std::min(alpha, 1.0f)));
+    quad.texture = placed.texture;
+    drawQuad(quad);
 }
 
 bool RendererBase::readFrame(const ClipBox& area, std::uint8_t* rgba) {

@@ -13,6 +13,7 @@
 
 #include "platform/render/ClipBox.h"
 #include "platform/render/FrameRecord.h"
+#include "platform/render/LabelCache.h"
 #include "platform/render/QuadMesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureCache.h"
@@ -36,6 +37,7 @@ class RendererBase : public Renderer {
     TextureId createRenderTarget(int w, int h) final;
     bool setRenderTarget(TextureId target) final;
     FontCache& fonts() final;
+    void drawLabel(const std::vector<LabelGlyph>& glyphs, float alpha) final;
     std::vector<std::uint8_t> readPixels() final;
     Color pixelAt(int x, int y) final;
 
@@ -48,6 +50,10 @@ class RendererBase : public Renderer {
     const FrameCounts& frameCounts() const { return counts_; }
     // On by default; off, every frame is drawn (what a frame that changes costs, for benchmarks).
     void setKeepUnchangedFrames(bool on) { keepUnchanged_ = on; }
+    // On by default; off, labels are drawn glyph by glyph (to compare against).
+    void setLabelPictures(bool on) { labelPictures_ = on; }
+    // The kept pictures of labels; null before the backend can make textures.
+    const LabelCache* labels() const { return labels_.get(); }
 
   protected:
     // A backend's own handle of a texture (a pointer or a GL name); 0 is none.
@@ -115,6 +121,9 @@ class RendererBase : public Renderer {
     QuadMesh mesh_;
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<FontCache> fontCache_;
+    std::unique_ptr<LabelCache> labels_;
+    bool labelPictures_ = true;
+    std::uint64_t frameSerial_ = 0;
     bool reportedClipUnderflow_ = false;
 
     FrameRecord frame_;        // the frame being made

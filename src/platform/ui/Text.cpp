@@ -129,6 +129,16 @@ void Text::draw(const UiDrawContext& context, float groupAlpha) {
     Affine toScreen = localToScreen(context) * Affine::translate({box.x, box.y + box.h}) *
                       Affine::scale({1 / ppu, -1 / ppu});
     if (scaleStep_ > 0 && drawAtScale(context, laid, toScreen, ppu, base)) return;
+    if (toScreen.a == 1 && toScreen.b == 0 && toScreen.c == 0 && toScreen.d == 1) {
+        // Upright at its own size: one label, its fade kept apart so that fading it makes no new
+        // picture.
+        label_.clear();
+        for (const PlacedGlyph& g : laid.glyphs)
+            label_.push_back(LabelGlyph{g.font, g.codepoint, toScreen.apply(g.origin * ppu),
+                                        glyphColor(g, base.withAlpha(1))});
+        context.renderer.drawLabel(label_, base.a);
+        return;
+    }
     for (const PlacedGlyph& g : laid.glyphs)
         context.renderer.drawGlyph(g.font, g.codepoint, toScreen * Affine::translate(g.origin * ppu),
                                    glyphColor(g, base));

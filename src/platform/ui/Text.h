@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/LabelGlyph.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
@@ -78,6 +79,7 @@ class Text : public Graphic {
 
     mutable std::optional<std::vector<TextRun>> runs_;
     std::optional<TextLayout> layout_;
+    std::vector<LabelGlyph> label_;  // kept, so drawing allocates nothing
     FontCache* layoutFonts_ = nullptr;
     Vec2 layoutBox_;
     float layoutScale_ = 0;
