@@ -21,6 +21,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp
   platform/render/KeptFrameTest.cpp
+  platform/render/LabelCacheTest.cpp
   platform/render/PictureDecoderTest.cpp
   platform/render/SdlRendererTest.cpp
   platform/render/TextTest.cpp
