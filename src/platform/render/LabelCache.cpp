@@ -111,6 +111,11 @@ TextureId LabelCache::paint(int w, int h) {
 }
 
 void LabelCache::makeRoom(std::size_t texels, std::uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->second.lastFrame + limits_.idleFrames < frame) drop(it);
+        it = next;
+    }
     while (!entries_.empty() &&
            (entries_.size() + 1 > limits_.entries || texels_ + texels > limits_.texels)) {
         auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {

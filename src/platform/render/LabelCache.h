@@ -2,7 +2,8 @@
 // Upright labels at their fonts' own size as ready-coloured pictures, keyed by what they show: each
 // glyph, its whole-pixel place in the label and its colour. A label drawn again as it was costs one
 // picture instead of a tinted picture per glyph; one that changes is made anew in that frame. The
-// cache is bounded in entries and texels, and never lets go of a picture the frame is drawing.
+// cache is bounded in entries and texels, lets pictures not drawn for a while go, and never lets go
+// of a picture the frame is drawing.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,9 @@ class LabelCache {
 
     struct Limits {
         std::size_t entries = 256;
-        std::size_t texels = 2'000'000;  // about 8 MB of pictures
+        std::size_t texels = 1'000'000;  // about 4 MB of pictures
+        // A picture no frame has drawn for this long goes when another is made (counts that moved on).
+        std::uint64_t idleFrames = 120;
     };
 
     LabelCache(FontCache& fonts, MakeTexture make, ReleaseTexture release, Limits limits);

@@ -161,6 +161,10 @@ TEST(LabelPictures, TexelsBoundTheCacheAndWhatAFrameDrawsStays) {
     EXPECT_GT(labels.texels(), 3000u);
     labels.get(label('Q', 'q'), frame + 1);
     EXPECT_LE(labels.texels(), 3000u);
+    // Pictures no frame has drawn for a while go when the next one is made.
+    labels.get(label('Z', 'z'), frame + 2 + LabelCache::Limits{}.idleFrames);
+    EXPECT_EQ(labels.size(), 1u);
+    EXPECT_EQ(alive, 1);
 }
 
 }  // namespace
