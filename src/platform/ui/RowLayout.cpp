@@ -10,9 +10,11 @@ namespace tr {
 void RowLayout::arrange() {
     RectTransform* row = getComponent<RectTransform>();
     if (!row) return;
-    std::vector<RectTransform*> cells;
-    for (GameObject* child : gameObject().children())
-        if (child->activeSelf() && !child->destroying())
+    std::vector<RectTransform*>& cells = cells_;
+    cells.clear();
+    GameObject& node = gameObject();
+    for (int i = 0; i < node.childCount(); ++i)
+        if (GameObject* child = node.child(i); child->activeSelf() && !child->destroying())
             if (RectTransform* cell = child->getComponent<RectTransform>()) cells.push_back(cell);
     if (cells.empty()) return;
     const float width = row->size().x;

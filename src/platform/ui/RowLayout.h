@@ -3,9 +3,13 @@
 // wide as its share and centred in it: a row that closes up when one of its buttons is hidden.
 // Children keep their height and vertical place; they are expected to hang from one anchor point.
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 namespace tr {
+
+class RectTransform;
 
 class RowLayout : public Component {
   public:
@@ -21,6 +25,7 @@ class RowLayout : public Component {
 
   private:
     float spacing_ = 0;
+    std::vector<RectTransform*> cells_;  // kept, so arranging every frame allocates nothing
 };
 
 }  // namespace tr
