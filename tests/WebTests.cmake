@@ -61,6 +61,12 @@ function(tr_web_tests name dir)
   add_dependencies(web_tests web_${name})
   target_link_libraries(web_${name} PRIVATE ${ARGN} gtest gtest_main gmock)
   target_include_directories(web_${name} PRIVATE ${TR_TESTS_DIR})
+  # The tests' own code compiles unoptimised, in half the time, its common headers once per program;
+  # the code under test keeps the page's optimisation. The desktop build compiles every test file on
+  # its own, so one that leaves out an include it needs still fails there.
+  target_compile_options(web_${name} PRIVATE -O0)
+  target_precompile_headers(web_${name} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <functional> <memory>
+    <optional> <string> <vector>)
   target_compile_definitions(web_${name} PRIVATE
     TR_TEST_DATA_DIR="/tests/data" TR_TESTS_SOURCE_DIR="/tests" TR_ASSETS_SOURCE_DIR="${TR_ASSETS_DIR}"
     TR_TAP_RACE_EXE="")
