@@ -12,8 +12,16 @@ namespace {
 // would still run are the shared libraries' finalisers, which page in code of each library only to
 // free what the system takes back anyway: megabytes at the very end of the run, its peak.
 // Sanitizer builds end the ordinary way so that their leak check still runs.
-[[noreturn]] void endProcess(int code) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TR_SANITIZED 1
+#endif
+#endif
+
+[[noreturn]] void endProcess(int code) {
+#ifdef TR_SANITIZED
     std::exit(code);
 #else
     std::fflush(nullptr);
