@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "sdk/console/CheatInputParaItem.h"
 #include "sdk/console/CheatWindowLayout.h"
 #include "sdk/console/PopupCheatTool.h"
 #include "sdk/console/SCheatTool.h"
@@ -248,6 +249,16 @@ TEST(CheatWindowLayout, OnAWideScreenTheListAndTheCommandSitSideBySideWithNamesA
         EXPECT_NEAR(detail.y + detail.h, list.y + list.h, 1) << "tops in line";
         EXPECT_GT(list.w, c.width * 0.4f);
         EXPECT_GT(detail.w, c.width * 0.4f);
+        console.popup->ShowDetail("SettingFps");  // the longest parameter name
+        console.world.step();
+        for (tr::GameObject* row : console.popup->pInputContain->children()) {
+            if (!row->activeSelf()) continue;
+            tr::Text& name = *row->getComponent<CheatInputParaItem>()->lblName;
+            float ppu = console.onScreen(name.gameObject()).h / name.gameObject().rect().size().y;
+            const tr::TextLayout& layout = name.layout(renderer->fonts(), ppu);
+            EXPECT_EQ(layout.lines.size(), 1u) << name.text();
+            EXPECT_TRUE(layout.fits) << name.text();
+        }
     }
 }
 
