@@ -143,8 +143,11 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
             if (s == GameState::BoardTapping) rig.ui->input().tap(zones[tap++ % 4]);
             rig.engine->step(tr::Engine::kFixedStep);
         };
-        for (int i = 0; i < 8; ++i)
-            frame();  // textures and layouts made
+        // Textures and layouts made; a tapping board's counts pop in steps, so every digit is seen
+        // at every step of the pop first (a dozen taps a zone; the counts stay two digits long).
+        const int warmUp = s == GameState::BoardTapping ? 48 : 8;
+        for (int i = 0; i < warmUp; ++i)
+            frame();
         tr::RendererBase::FrameCounts before = renderer->frameCounts();
         bench::startCountingAllocations();
         auto start = std::chrono::steady_clock::now();

@@ -13,6 +13,10 @@ constexpr int kMaxMaskRadius = 256;
 // The kept board is a frame-sized texture: it goes after this many frames without a backdrop.
 constexpr int kBoardIdleFrames = 120;
 constexpr std::size_t kMaxTouched = 32;
+// Opaque fills smaller than this across are not worth clearing around; past this many, the rest
+// are cleared under.
+constexpr int kMinCovered = 32;
+constexpr std::size_t kMaxCovered = 16;
 
 }  // namespace
 
@@ -120,8 +124,74 @@ void RendererBase::drawFromClear(std::size_t to) {
         clear = frame_.commands()[std::size_t(cover)].quad.color;
     }
     setScissor(nullptr);
-    clearTarget(clear);
+    if (clearCostsPixels() && clear.a >= 1)
+        clearUncovered(from, to, clear);
+    else
+        clearTarget(clear);
     replay(from, to, &clear);
+}
+
+void RendererBase::clearUncovered(std::size_t from, std::size_t to, Color clear) {
+    // Under an opaque fill nothing drawn before it shows, the clear included; a rounded fill
+    // covers the band between its corners.
+    Size size = frame_.size();
+    covered_.clear();
+    int depth = 0;
+    const auto& commands = frame_.commands();
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind != DrawCommand::Kind::Quad) {
+            depth += c.kind == DrawCommand::Kind::PushClip ? 1 : -1;
+            continue;
+        }
+        const Quad& q = c.quad;
+        // A fill in the clear's own colour may be left out when drawn (see touch): it covers nothing.
+        if (depth > 0 || !q.texture.isNone() || q.color.a < 1 || q.color == clear) continue;
+        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+        for (const Vec2& p : q.corners)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        bool upright = std::all_of(q.corners.begin(), q.corners.end(), [&](const Vec2& p) {
+            return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+        });
+        if (!upright) continue;
+        float r = QuadMesh::effectiveRadius(q);
+        ClipBox box =
+            ClipBox{int(std::ceil(x0)), int(std::ceil(y0 + r)), int(std::floor(x1)), int(std::floor(y1 - r))}
+                .intersect(ClipBox{0, 0, size.w, size.h});
+        if (box.width() >= kMinCovered && box.height() >= kMinCovered && covered_.size() < kMaxCovered)
+            covered_.push_back(box);
+    }
+    if (covered_.empty()) return clearTarget(clear);
+    // Row bands between the covered boxes' edges; in each, the gaps between the boxes across it.
+    edges_.assign({0, size.h});
+    for (const ClipBox& b : covered_)
+        edges_.push_back(b.y0), edges_.push_back(b.y1);
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        mesh_.build(Quad::fromRect(Rect{float(x0), float(y0), float(x1 - x0), float(y1 - y0)}, clear));
+        drawMesh(mesh_, 0, false);
+    };
+    for (std::size_t e = 0; e + 1 < edges_.size(); ++e) {
+        int top = edges_[e], bottom = edges_[e + 1];
+        int x = 0;
+        while (x < size.w) {
+            // The covered box across this band that reaches furthest from x, if one starts by x.
+            int reach = x;
+            for (const ClipBox& b : covered_)
+                if (b.y0 <= top && b.y1 >= bottom && b.x0 <= x) reach = std::max(reach, b.x1);
+            if (reach > x) {
+                x = reach;
+                continue;
+            }
+            int next = size.w;
+            for (const ClipBox& b : covered_)
+                if (b.y0 <= top && b.y1 >= bottom && b.x0 > x) next = std::min(next, b.x0);
+            fill(x, top, next, bottom);
+            x = next;
+        }
+    }
 }
 
 bool RendererBase::drawOverKeptBoard(std::size_t backdrop) {
@@ -167,8 +237,10 @@ void RendererBase::replay(std::size_t from, std::size_t to, const Color* clear) 
 }
 
 bool RendererBase::touch(const Quad& quad, Color clear) {
-    auto [xs0, xs1] = std::minmax({quad.corners[0].x, quad.corners[1].x, quad.corners[2].x, quad.corners[3].x});
-    auto [ys0, ys1] = std::minmax({quad.corners[0].y, quad.corners[1].y, quad.corners[2].y, quad.corners[3].y});
+    auto [xs0, xs1] =
+        std::minmax({quad.corners[0].x, quad.corners[1].x, quad.corners[2].x, quad.corners[3].x});
+    auto [ys0, ys1] =
+        std::minmax({quad.corners[0].y, quad.corners[1].y, quad.corners[2].y, quad.corners[3].y});
     // A pixel's worth of margin for soft rims and rounding to whole pixels.
     ClipBox box = ClipBox::covering({xs0 - 1, ys0 - 1, xs1 - xs0 + 2, ys1 - ys0 + 2});
     bool overTouched = std::any_of(touched_.begin(), touched_.end(),

@@ -78,6 +78,9 @@ class RendererBase : public Renderer {
     // Drawing goes into `target` (of `size`), or into the frame for 0.
     virtual bool bindTarget(NativeTexture target, Size size) = 0;
     virtual void clearTarget(Color clear) = 0;
+    // Clearing costs what painting the pixels does (a software frame): a frame then clears only
+    // what no opaque fill drawn later paints over anyway.
+    virtual bool clearCostsPixels() const { return false; }
     virtual void setScissor(const ClipBox* box) = 0;
     // `texture` 0 is a plain colour; `cornerMask`: the mesh samples a white corner mask.
     virtual void drawMesh(const QuadMesh& mesh, NativeTexture texture, bool cornerMask) = 0;
@@ -105,6 +108,8 @@ class RendererBase : public Renderer {
     void flush(bool wholeFrame);
     // Draws the frame's commands before `to` from a clear (into whatever is bound).
     void drawFromClear(std::size_t to);
+    // Clears (to an opaque colour) what the opaque plain fills among commands [from, to) leave.
+    void clearUncovered(std::size_t from, std::size_t to, Color clear);
     // `clear`: the pixels were all of that colour at `from`.
     void replay(std::size_t from, std::size_t to, const Color* clear);
     // Marks the pixels `quad` draws on; false when drawing it would change none of them.
@@ -117,6 +122,8 @@ class RendererBase : public Renderer {
     std::vector<Slot> textures_;  // TextureId value - 1
     std::vector<ClipBox> clips_;
     std::vector<ClipBox> touched_;  // what the frame drew on so far, while replaying from a clear
+    std::vector<ClipBox> covered_;  // what opaque fills paint over, while clearing
+    std::vector<int> edges_;
     std::unordered_map<int, TextureId> cornerMasks_;
     QuadMesh mesh_;
     std::unique_ptr<TextureCache> textureCache_;

@@ -97,6 +97,7 @@ struct SdlRenderer::Impl {
     // reads a frame (a scripted match) never draws, and its frame's pages are never made resident.
     std::unique_ptr<void, decltype(&std::free)> pixels{nullptr, &std::free};
     SDL_Renderer* renderer = nullptr;
+    bool software = false;  // drawn by the CPU, headless or in a window without a GPU
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> cells;  // a large picture cut into small cells
     // Mirrored copies of textures drawn mirrored (a corner mask's four corners, labels turned to
@@ -438,8 +439,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::info(std::string("window drawn with the '") + info.name + "' renderer on '" + driver + "'");
+    }
     auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
     renderer->startCaches(assetsDir);
     return renderer;
@@ -466,6 +469,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int w, int h, const std
         Log::error(std::string("software renderer not created: ") + SDL_GetError());
         return nullptr;
     }
+    impl->software = true;
     auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
     renderer->startCaches(assetsDir);
     return renderer;
@@ -563,6 +567,10 @@ void SdlRenderer::clearTarget(Color clear) {
     if (impl_->fillDirectly(SDL_Rect{0, 0, INT_MAX, INT_MAX}, c, false)) return;
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl_->renderer);
+}
+
+bool SdlRenderer::clearCostsPixels() const {
+    return impl_->software;
 }
 
 void SdlRenderer::setScissor(const ClipBox* box) {

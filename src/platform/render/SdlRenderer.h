@@ -38,6 +38,7 @@ class SdlRenderer final : public RendererBase {
     NativeTexture makeTarget(int w, int h) override;
     bool bindTarget(NativeTexture target, Size size) override;
     void clearTarget(Color clear) override;
+    bool clearCostsPixels() const override;
     void setScissor(const ClipBox* box) override;
     void drawMesh(const QuadMesh& mesh, NativeTexture texture, bool cornerMask) override;
     void copyOpaque(NativeTexture texture) override;

@@ -113,6 +113,29 @@ TEST_F(KeptFrames, FillsThatChangeNoPixelAreLeftOutAndTheRestStillShows) {
         EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.x << "," << c.y;
 }
 
+// The software frame clears only around the opaque fills drawn over it: nothing of the frame before
+// shows, beside them, in their rounded corners, or under a fill in the clear's colour.
+TEST_F(KeptFrames, NothingOfTheLastFrameShowsAroundOrUnderItsOpaqueFills) {
+    renderer->drawQuad(Quad::fromRect({0, 0, kSide, kSide}, kRed));
+    renderer->endFrame();
+    renderer->beginFrame(kBackground);
+    renderer->drawQuad(Quad::fromRect({0, 0, 16, 16}, Color::white().withAlpha(0.5f)));
+    Quad zone = Quad::fromRect({8, 8, 48, 48}, kGreen);
+    zone.cornerRadius = 12;
+    renderer->drawQuad(zone);
+    renderer->drawQuad(Quad::fromRect({0, 40, kSide, 24}, kBackground));  // the clear's colour: left out
+    renderer->endFrame();
+    const Color half{0.5f, 0.5f, 1, 1};
+    struct Case {
+        int x, y;
+        Color expected;
+    };
+    for (Case c : {Case{2, 2, half}, Case{54, 9, kBackground}, Case{54, 54, kBackground},
+                   Case{32, 32, kGreen}, Case{32, 9, kGreen}, Case{60, 32, kBackground},
+                   Case{32, 60, kBackground}, Case{2, 50, kBackground}})
+        EXPECT_TRUE(near(at(c.x, c.y), c.expected)) << c.x << "," << c.y;
+}
+
 TEST_F(KeptFrames, ReadingTheFrameHalfWayDrawsWhatCameBeforeAndAfter) {
     renderer->drawQuad(Quad::fromRect({0, 0, 10, 10}, kRed));
     EXPECT_TRUE(near(at(5, 5), kRed));
