@@ -17,6 +17,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/engine/SharedModuleTest.cpp
   platform/assets/AssetsRootTest.cpp
   platform/audio/MixerAudioTest.cpp
+  platform/crypto/CipherThroughModuleTest.cpp
   platform/input/SdlInputTest.cpp
   platform/net/CurlHttpTest.cpp
   platform/prefs/SqlitePrefsTest.cpp

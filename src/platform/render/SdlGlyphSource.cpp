@@ -4,16 +4,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
+#include "platform/files/Paths.h"
 
 namespace tr {
 namespace {
 
-using FileBytes = std::vector<char>;
+using FileBytes = std::string;
 
 struct Face {
     TTF_Font* font = nullptr;
@@ -41,14 +40,10 @@ struct SdlGlyphSource::Impl {
         return &faces[std::size_t(index)];
     }
 
-    // Sizes of one file share its bytes.
+    // Sizes of one file share its bytes, read whole in one go (an unreadable file reads as none).
     std::shared_ptr<const FileBytes> read(const std::string& path) {
         if (auto it = files.find(path); it != files.end()) return it->second;
-        std::ifstream in(path, std::ios::binary);
-        auto bytes =
-            std::make_shared<FileBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes->clear();
-        std::shared_ptr<const FileBytes> shared = std::move(bytes);
+        std::shared_ptr<const FileBytes> shared = std::make_shared<FileBytes>(readFile(path).value_or(""));
         files.emplace(path, shared);
         return shared;
     }
