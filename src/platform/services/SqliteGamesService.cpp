@@ -63,13 +63,18 @@ std::string percent(double progress) {
 }  // namespace
 
 SqliteGamesService::SqliteGamesService(Engine& engine, const std::filesystem::path& folder)
-    : engine_(engine), db_(LeaderboardDb::open(folder)), self_(std::make_shared<SqliteGamesService*>(this)) {}
+    : engine_(engine), folder_(folder), self_(std::make_shared<SqliteGamesService*>(this)) {}
 
 SqliteGamesService::~SqliteGamesService() {
     self_.reset();
     games_ui::close(signIn_.get());
     games_ui::close(board_.get());
     games_ui::close(achievements_.get());
+}
+
+LeaderboardDb& SqliteGamesService::db() {
+    if (!db_) db_ = LeaderboardDb::open(folder_);
+    return *db_;
 }
 
 void SqliteGamesService::complete(Done done, bool success) {
@@ -83,7 +88,7 @@ void SqliteGamesService::authenticate(Done done) {
         complete(std::move(done), false);
         return;
     }
-    if (!player_) player_ = db_->signedInPlayer();
+    if (!player_) player_ = db().signedInPlayer();
     if (player_) {
         complete(std::move(done), true);
         return;
@@ -110,7 +115,7 @@ void SqliteGamesService::submitSignIn(const std::string& typed) {
         return;
     }
     // A name that cannot be remembered still signs in for this run, as a phone would while offline.
-    if (!db_->rememberPlayer(name)) Log::error("games: '" + name + "' is signed in for this run only");
+    if (!db().rememberPlayer(name)) Log::error("games: '" + name + "' is signed in for this run only");
     player_ = name;
     finishSignIn(true);
 }
@@ -173,7 +178,7 @@ void SqliteGamesService::reportScore(const std::string& boardId, std::int64_t sc
         complete(std::move(done), false);
         return;
     }
-    complete(std::move(done), db_->reportScore(*player_, boardId, score, nowMs()));
+    complete(std::move(done), db().reportScore(*player_, boardId, score, nowMs()));
 }
 
 void SqliteGamesService::loadScores(std::shared_ptr<LeaderboardQuery> query, Done done) {
@@ -184,7 +189,7 @@ void SqliteGamesService::loadScores(std::shared_ptr<LeaderboardQuery> query, Don
     LeaderboardQuery result;
     result.boardId = query->boardId;
     result.count = std::clamp(query->count, 1, kMaxCount);
-    bool ok = validId(result.boardId) && db_->loadScores(player_, result);
+    bool ok = validId(result.boardId) && db().loadScores(player_, result);
     if (!validId(result.boardId)) Log::warning("games: cannot load scores of an unusable board id");
     result.loaded = ok;
     if (!ok) result.top.clear(), result.localUserScore.reset();
@@ -200,7 +205,7 @@ void SqliteGamesService::reportProgress(const std::string& achievementId, double
         complete(std::move(done), false);
         return;
     }
-    complete(std::move(done), db_->reportProgress(*player_, achievementId, std::clamp(progress, 0.0, 100.0)));
+    complete(std::move(done), db().reportProgress(*player_, achievementId, std::clamp(progress, 0.0, 100.0)));
 }
 
 void SqliteGamesService::showLeaderboards(const std::vector<std::string>& boardIds) {
@@ -209,7 +214,7 @@ void SqliteGamesService::showLeaderboards(const std::vector<std::string>& boardI
     for (const std::string& id : boardIds)
         if (validId(id) && std::find(boards_.begin(), boards_.end(), id) == boards_.end())
             boards_.push_back(id);
-    if (boards_.empty()) boards_ = db_->boards();
+    if (boards_.empty()) boards_ = db().boards();
 
     std::weak_ptr<SqliteGamesService*> weak = self_;
     auto closeAction = [weak] {
@@ -244,7 +249,7 @@ void SqliteGamesService::showLeaderboards(const std::vector<std::string>& boardI
 
     size_t first = 0;
     if (player_)
-        if (std::optional<std::string> latest = db_->latestBoard(*player_, boards_))
+        if (std::optional<std::string> latest = db().latestBoard(*player_, boards_))
             first = size_t(std::find(boards_.begin(), boards_.end(), *latest) - boards_.begin());
     showBoard(first);
 }
@@ -262,7 +267,7 @@ void SqliteGamesService::showBoard(size_t index) {
     bool ok = false;
     if (index < boards_.size()) {
         query.boardId = boards_[index];
-        ok = db_->loadScores(player_, query);
+        ok = db().loadScores(player_, query);
     }
     shownBoard_ = query.boardId;
     for (size_t i = 0; i < boards_.size(); ++i)
@@ -336,7 +341,7 @@ void SqliteGamesService::showAchievements() {
                         games_ui::kMutedInk);
         return;
     }
-    std::vector<AchievementProgress> list = db_->achievements(*player_);
+    std::vector<AchievementProgress> list = db().achievements(*player_);
     if (list.empty()) {
         games_ui::label(games_ui::row(rows, "Empty", 0, 100, 0), "No achievements yet", 44,
                         games_ui::kMutedInk);

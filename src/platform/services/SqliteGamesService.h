@@ -75,6 +75,8 @@ class SqliteGamesService final : public GamesService {
     void showBoard(size_t index);
 
   private:
+    // The store, opened by the first call: a start that never signs in or scores never opens it.
+    LeaderboardDb& db();
     void complete(Done done, bool success);
     void finishSignIn(bool success);
     void openSignIn();
@@ -83,6 +85,7 @@ class SqliteGamesService final : public GamesService {
     void fillRows(GameObject& rows, const LeaderboardQuery& query);
 
     Engine& engine_;
+    std::filesystem::path folder_;
     std::unique_ptr<LeaderboardDb> db_;
     bool activated_ = false;
     std::optional<std::string> player_;

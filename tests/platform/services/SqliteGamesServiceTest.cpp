@@ -168,6 +168,17 @@ TEST_F(SqliteGamesServiceTest, ABlankNameKeepsTheOverlayOpenWithAHint) {
     EXPECT_NE(start.text(start.node(Service::kSignInHint)), "");
 }
 
+TEST_F(SqliteGamesServiceTest, TheStoreIsOpenedOnlyWhenFirstAskedFor) {
+    Start start(folder.path());
+    start.service->activate();
+    start.step(3);
+    EXPECT_FALSE(fs::exists(file())) << "a start that never signs in leaves the store alone";
+    auto answer = start.signIn();
+    EXPECT_TRUE(fs::exists(file()));
+    start.step();
+    EXPECT_FALSE(answer().has_value()) << "nobody remembered: the overlay asks";
+}
+
 TEST_F(SqliteGamesServiceTest, SignInBeforeActivationFails) {
     Start start(folder.path());
     std::optional<bool> answer;
