@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CbcExample.h"
 #include "Hex.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/SecureRandom.h"
@@ -11,11 +12,10 @@
 namespace tr {
 namespace {
 
+using cbc_example::kIv;
+using cbc_example::kKey;
 using testing_hex::fromHex;
 using testing_hex::toHex;
-
-const Bytes kKey = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
-const Bytes kIv = fromHex("000102030405060708090a0b0c0d0e0f");
 
 // The CBC example of the NIST modes-of-operation publication; padding adds one block after it.
 TEST(Aes128Cbc, MatchesThePublishedCbcExample) {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Hex.h"
+#include "CbcExample.h"
 #include "platform/crypto/Aes128Cbc.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/SecureRandom.h"
@@ -14,19 +14,14 @@
 namespace tr {
 namespace {
 
-using testing_hex::fromHex;
-using testing_hex::toHex;
-
-const Bytes kKey = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
-const Bytes kIv = fromHex("000102030405060708090a0b0c0d0e0f");
+using cbc_example::kIv;
+using cbc_example::kKey;
 
 TEST(CipherThroughModule, MatchesThePublishedCbcExampleAndRoundTrips) {
-    Bytes plain = fromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
-    Bytes encrypted = Aes128Cbc::encrypt(kKey, kIv, plain);
+    Bytes encrypted = Aes128Cbc::encrypt(kKey, kIv, cbc_example::kPlain);
     ASSERT_EQ(encrypted.size(), 48u);
-    EXPECT_EQ(toHex(Bytes(encrypted.begin(), encrypted.begin() + 32)),
-              "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2");
-    EXPECT_EQ(Aes128Cbc::decrypt(kKey, kIv, encrypted), plain);
+    EXPECT_EQ(testing_hex::toHex(Bytes(encrypted.begin(), encrypted.begin() + 32)), cbc_example::kCipherHex);
+    EXPECT_EQ(Aes128Cbc::decrypt(kKey, kIv, encrypted), cbc_example::kPlain);
 }
 
 TEST(CipherThroughModule, FailuresArriveAsCryptoErrorsThatSayWhy) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "DrainUntil.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
 
@@ -100,16 +101,6 @@ int closedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
-}
-
-bool drainUntil(MainThreadQueue& queue, const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kMaxWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        queue.drain();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 class CurlHttpTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "DrainUntil.h"
 #include "platform/net/FakeHttp.h"
 
 namespace tr {
@@ -60,16 +61,6 @@ struct Maker {
         changed.notify_all();
     }
 };
-
-bool drainUntil(MainThreadQueue& queue, const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kMaxWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        queue.drain();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class DeferredHttpTest : public ::testing::Test {
   protected:
