@@ -9,7 +9,7 @@
 namespace tr {
 namespace {
 
-const CryptoModule& module() {
+const CryptoModule& loadedCryptoModule() {
     static const CryptoModule* loaded = [] {
         auto entry = reinterpret_cast<CryptoModuleEntry>(moduleEntry(kCryptoModuleFile, kCryptoModuleEntry));
         return entry ? entry() : nullptr;
@@ -18,11 +18,11 @@ const CryptoModule& module() {
     return *loaded;
 }
 
-Bytes aes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-          std::span<const std::uint8_t> in, bool encrypting) {
+Bytes cipherThroughModule(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                          std::span<const std::uint8_t> in, bool encrypting) {
     Bytes out;
     std::string error;
-    if (!module().aes128Cbc(key, iv, in, encrypting, out, error)) throw CryptoError(error);
+    if (!loadedCryptoModule().aes128Cbc(key, iv, in, encrypting, out, error)) throw CryptoError(error);
     return out;
 }
 
@@ -30,12 +30,12 @@ Bytes aes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
 
 Bytes Aes128Cbc::encrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                          std::span<const std::uint8_t> plain) {
-    return aes(key, iv, plain, true);
+    return cipherThroughModule(key, iv, plain, true);
 }
 
 Bytes Aes128Cbc::decrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                          std::span<const std::uint8_t> cipher) {
-    return aes(key, iv, cipher, false);
+    return cipherThroughModule(key, iv, cipher, false);
 }
 
 Bytes SecureRandom::bytes(std::size_t count) {
@@ -46,7 +46,7 @@ Bytes SecureRandom::bytes(std::size_t count) {
 
 void SecureRandom::fill(std::span<std::uint8_t> out) {
     std::string error;
-    if (!module().secureFill(out, error)) throw CryptoError(error);
+    if (!loadedCryptoModule().secureFill(out, error)) throw CryptoError(error);
 }
 
 }  // namespace tr

@@ -9,8 +9,8 @@
 
 namespace {
 
-bool aes128Cbc(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-               std::span<const std::uint8_t> in, bool encrypting, tr::Bytes& out, std::string& error) {
+bool moduleAes128Cbc(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                     std::span<const std::uint8_t> in, bool encrypting, tr::Bytes& out, std::string& error) {
     try {
         out = encrypting ? tr::Aes128Cbc::encrypt(key, iv, in) : tr::Aes128Cbc::decrypt(key, iv, in);
         return true;
@@ -20,7 +20,7 @@ bool aes128Cbc(std::span<const std::uint8_t> key, std::span<const std::uint8_t> 
     }
 }
 
-bool secureFill(std::span<std::uint8_t> out, std::string& error) {
+bool moduleSecureFill(std::span<std::uint8_t> out, std::string& error) {
     try {
         tr::SecureRandom::fill(out);
         return true;
@@ -30,10 +30,10 @@ bool secureFill(std::span<std::uint8_t> out, std::string& error) {
     }
 }
 
-constexpr tr::CryptoModule kModule{&aes128Cbc, &secureFill};
+constexpr tr::CryptoModule kCryptoModule{&moduleAes128Cbc, &moduleSecureFill};
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const tr::CryptoModule* trCryptoModule() {
-    return &kModule;
+    return &kCryptoModule;
 }

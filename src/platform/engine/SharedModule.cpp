@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Loaded {
+struct LoadedModule {
     void* handle = nullptr;
 };
 
@@ -31,7 +31,7 @@ std::vector<fs::path> moduleFolders() {
     return folders;
 }
 
-void* open(const std::string& file) {
+void* openModule(const std::string& file) {
     std::string reasons;
     for (const fs::path& folder : moduleFolders()) {
         fs::path candidate = folder / file;
@@ -49,10 +49,10 @@ void* open(const std::string& file) {
 
 void* moduleEntry(const std::string& file, const char* entry) {
     static std::mutex lock;
-    static std::map<std::string, Loaded> modules;
+    static std::map<std::string, LoadedModule> modules;
     std::lock_guard guard(lock);
     auto [found, fresh] = modules.try_emplace(file);
-    if (fresh) found->second.handle = open(file);
+    if (fresh) found->second.handle = openModule(file);
     if (!found->second.handle) return nullptr;
     void* symbol = ::dlsym(found->second.handle, entry);
     if (!symbol) Log::error("module: " + file + " has no " + entry);
