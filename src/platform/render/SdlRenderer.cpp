@@ -557,6 +557,8 @@ bool SdlRenderer::bindTarget(NativeTexture target, Size) {
         impl_->targetFrame();
         return true;
     }
+    // Its pixels change: the copies made of it (tinted or mirrored) no longer show it.
+    impl_->forget(asSdl(target));
     if (SDL_SetRenderTarget(impl_->renderer, asSdl(target)) == 0) return true;
     Log::error(std::string("cannot draw into a texture: ") + SDL_GetError());
     return false;

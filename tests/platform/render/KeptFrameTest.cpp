@@ -161,6 +161,33 @@ TEST_F(KeptFrames, DrawingIntoARenderTargetMakesAPicture) {
     EXPECT_TRUE(near(at(4, 4), kBackground));    // nothing of it went into the frame
 }
 
+// Pictures drawn in a colour or mirrored are drawn from copies: drawing into one anew shows its new
+// pixels in every way it is drawn.
+TEST_F(KeptFrames, APictureDrawnIntoAgainShowsItsNewPixelsTintedAndMirrored) {
+    TextureId target = renderer->createRenderTarget(16, 16);
+    ASSERT_TRUE(target.valid());
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    auto frameWith = [&](Color fill) {
+        ASSERT_TRUE(renderer->setRenderTarget(target));
+        renderer->drawQuad(Quad::fromRect({0, 0, 16, 16}, fill));
+        ASSERT_TRUE(renderer->setRenderTarget(TextureId::none()));
+        Quad tinted = Quad::fromRect({0, 0, 16, 16}, grey);
+        tinted.texture = target;
+        renderer->drawQuad(tinted);
+        Quad turned = Quad::fromRect({40, 40, 16, 16}, Color::white());
+        turned.corners = {turned.corners[2], turned.corners[3], turned.corners[0], turned.corners[1]};
+        turned.texture = target;
+        renderer->drawQuad(turned);
+        renderer->endFrame();
+    };
+    for (Color fill : {kRed, kRed, kRed, kGreen, kGreen, kRed}) {
+        frameWith(fill);
+        EXPECT_TRUE(near(at(8, 8), {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, 1}));
+        EXPECT_TRUE(near(at(48, 48), fill));
+        renderer->beginFrame(kBackground);
+    }
+}
+
 TEST_F(KeptFrames, OnlyRenderTargetsCanBeDrawnInto) {
     TextureId picture = renderer->createTexture(1, 1, {255, 0, 0, 255});
     EXPECT_FALSE(renderer->setRenderTarget(picture));
