@@ -20,7 +20,7 @@ void BannerClearance::onDestroy() {
 
 void BannerClearance::followBanner() {
     InHouseSDK::SAdsManager* ads = InHouseSDK::SAdsManager::Instance();
-    float inset = ads ? ads->BannerInset(stripHeight) : 0;
+    float inset = ads ? ads->ReservedBannerInset(stripHeight) : 0;
     if (inset != inset_) {
         inset_ = inset;
         if (tr::GameObject* node = layer.get())

@@ -1,7 +1,8 @@
 #pragma once
-// Keeps the popup layer clear of the ad banner: while the mediation shows a banner, the layer ends
-// at the banner strip's edge, so no popup control sits under the strip (a tap there would be an
-// accidental ad click, and the control would be out of reach). Beside the strip a backdrop carries
+// Keeps the popup layer clear of the ad banner: while the mediation shows a banner, or expects one
+// (so a popup does not jump under a finger when it comes), the layer ends at the banner strip's
+// edge, so no popup control sits under the strip (a tap there would be an accidental ad click, and
+// the control would be out of reach). Beside the strip a backdrop carries
 // the dim of the popup on top, so the board does not show there undimmed nor take taps there.
 
 #include "platform/assets/ComponentRegistry.h"

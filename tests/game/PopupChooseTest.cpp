@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include "game/PopupOver.h"
 #include "game/PopupWorld.h"
 #include "platform/ui/RectTransform.h"
+#include "sdk/ads/SAdsManager.h"
 
 namespace tap_race {
 namespace {
@@ -201,6 +205,37 @@ TEST(Setup, TheBuzzSwitchShowsOnlyWhereABuzzIsFeltAndTheRowClosesUpWithoutIt) {
         EXPECT_TRUE(vibrate.IsEnable());
     }
     PopupChoose::canVibrate = nullptr;
+}
+
+// The banner comes about two seconds after the start, while the setup popup waits for a first
+// tap: a panel moving up then would send that tap off its target, so it stands where it stays.
+TEST(Setup, ThePanelStandsStillWhenTheBannerArrives) {
+    const std::pair<int, int> sizes[] = {{540, 960}, {360, 640}, {1080, 2400}, {1280, 720}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        PopupWorld world(PopupWorld::NotFirstStart, w, h);
+        PopupChoose& setup = SetupPopup(world);
+        tr::GameObject* panel = setup.gameObject().find("Panel");
+        ASSERT_NE(panel, nullptr);
+        InHouseSDK::SAdsManager& ads = *InHouseSDK::SAdsManager::Instance();
+        ASSERT_FALSE(ads.BannerShown());
+        // From its pop's end (a scale about the centre) to well after the banner came.
+        ASSERT_TRUE(world.stepUntil([&] { return tr::PressGate::allowsPressOn(setup.listTggNumb[0]->gameObject()); }));
+        tr::Rect first = world.ui.events().screenBounds(*panel);
+        float largestStep = 0;
+        tr::Rect last = first;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            world.step();
+            tr::Rect now = world.ui.events().screenBounds(*panel);
+            largestStep = std::max(largestStep, std::abs(now.y - last.y));
+            last = now;
+        }
+        ASSERT_TRUE(ads.BannerShown()) << "the banner came meanwhile";
+        EXPECT_EQ(largestStep, 0) << "moved from y " << first.y << " to " << last.y;
+        tr::GameObject* strip = world.engine.scene().findByName("Strip");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_LE(last.y + last.h, world.ui.events().screenBounds(*strip).y + 0.5f) << "clear of the strip";
+    }
 }
 
 TEST(Setup, TheBackKeyKeepsItOpenAndRateAndRankRecordTheirLabels) {

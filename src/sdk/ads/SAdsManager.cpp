@@ -59,11 +59,13 @@ void SAdsManager::OnInited() {
 }
 
 void SAdsManager::onStart() {
-    if (autoShowBanner)
-        DelayToHandle(2.0f, [this] {
-            // The host hid the banner before it came (a match under way).
-            if (!bannerHidden_) ShowBanner(false);
-        });
+    if (!autoShowBanner) return;
+    autoBannerPending_ = true;
+    DelayToHandle(2.0f, [this] {
+        autoBannerPending_ = false;
+        // The host hid the banner before it came (a match under way).
+        if (!bannerHidden_) ShowBanner(false);
+    });
 }
 
 void SAdsManager::onUpdate() {
@@ -148,7 +150,19 @@ bool SAdsManager::TryShowBanner() {
 }
 
 float SAdsManager::BannerInset(float stripHeight) const {
-    if (!bannerShown_) return 0;
+    return bannerShown_ ? StripInset(stripHeight) : 0;
+}
+
+bool SAdsManager::BannerExpected() const {
+    if (bannerShown_ || bannerWanted_) return true;
+    return autoBannerPending_ && !bannerHidden_ && !disableAds && !disableBanner;
+}
+
+float SAdsManager::ReservedBannerInset(float stripHeight) const {
+    return BannerExpected() ? StripInset(stripHeight) : 0;
+}
+
+float SAdsManager::StripInset(float stripHeight) const {
     // The networks' position codes that put the strip along the top edge.
     int position = data ? data->BannerPosition : -1;
     bool top = position == 0 || position == 2 || position == 3;

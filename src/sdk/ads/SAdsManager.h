@@ -58,6 +58,12 @@ class SAdsManager : public SSingleton<SAdsManager> {
     // under the banner strip `stripHeight` high: positive at the bottom, negative when the
     // configured position is along the top, 0 while no banner shows.
     float BannerInset(float stripHeight) const;
+    // A banner shows or is on its way: the automatic first banner has not come yet and nothing
+    // turned it away, or a wish waits for a banner to load.
+    bool BannerExpected() const;
+    // BannerInset, also while a banner is expected: a layer placed by it stands where it stays
+    // when the banner arrives, instead of jumping under a finger.
+    float ReservedBannerInset(float stripHeight) const;
     // With `isFrequency`, only with the configured chance.
     void ShowInterstitial(bool isFrequency);
     void ShowRewardVideo(const std::string& code);
@@ -84,6 +90,8 @@ class SAdsManager : public SSingleton<SAdsManager> {
     // Queued: takes effect at the next drain of the framework's main-thread queue.
     void StartInterstitialPause();
     bool TryShowBanner();
+    // The inset for the configured edge, banner or not.
+    float StripInset(float stripHeight) const;
     void Record(const char* prefix, IAds& ads);
     const std::vector<std::string>* Order(const std::vector<std::string> AdsModel::*order) const;
 
@@ -95,6 +103,7 @@ class SAdsManager : public SSingleton<SAdsManager> {
     tr::Handle<IAds> myRewarded;
     bool autoShowBanner = true;
     bool bannerWanted_ = false, bannerForced_ = false, bannerShown_ = false, bannerHidden_ = false;
+    bool autoBannerPending_ = false;  // the automatic first banner's delay runs
     unsigned pauseSerial_ = 0;  // only the latest pause may end it
 };
 

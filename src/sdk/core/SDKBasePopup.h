@@ -32,7 +32,7 @@ class SDKBasePopup : public SBaseElement {
     // The tag of this popup's sequences: the decimal text of its node's instance id.
     std::string TweenId() const;
     // Moves the panel from its designed place just far enough that it ends at the banner strip's
-    // edge (`inset` as SAdsManager::BannerInset gives it; 0 puts it back). The popup itself still
+    // edge (`inset` as SAdsManager::ReservedBannerInset gives it; 0 puts it back). The popup itself still
     // covers and dims the whole screen.
     void keepPanelClearOfBanner(float inset);
 

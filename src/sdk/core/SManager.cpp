@@ -82,7 +82,7 @@ void SManager::onUpdate() {
 SManager::BannerPlacement SManager::currentPlacement() const {
     BannerPlacement now;
     SAdsManager* ads = SAdsManager::HasInstance() ? SAdsManager::Instance() : nullptr;
-    now.inset = ads ? ads->BannerInset(kBannerStripHeight) : 0;
+    now.inset = ads ? ads->ReservedBannerInset(kBannerStripHeight) : 0;
     if (tr::GameObject* layer = containerUI.get()) {
         now.layerSize = layer->rect().size();
         now.layerChildren = layer->childCount();

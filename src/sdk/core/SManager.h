@@ -122,7 +122,7 @@ class SManager : public SSingleton<SManager> {
     template <class T>
     T* Obtain(tr::Handle<T>& slot, const std::string& path);
     std::string Variant(const char* name, bool first, const char* a, const char* b) const;
-    // While a banner shows, every framework popup's panel ends at the strip's edge, so none of its
+    // While a banner shows or is expected, every framework popup's panel ends at the strip's edge, so none of its
     // controls lies under the strip (out of reach, and a tap there an accidental ad click).
     void keepPopupsClearOfBanner();
     // What the panels' places depend on: the banner's inset, the layer's size (the screen turned)

@@ -297,6 +297,45 @@ TEST_F(SAdsManagerTest, AHideBeforeTheFirstBannerDropsIt) {
     }
 }
 
+// A layer placed by the reserved inset stands still when the banner comes: the inset is the strip's
+// from the first frame while a banner is on its way, and none where no banner will come.
+TEST_F(SAdsManagerTest, TheStripIsReservedFromTheFirstFrameOnlyWhileABannerIsExpected) {
+    struct Case {
+        const char* what;
+        AdsConfig config;
+        bool autoBanner;
+        int hideAtFrame;  // < 0: not hidden
+        float reservedAtStart, reservedLater;
+    } cases[] = {
+        {"the automatic banner, along the bottom", AdsConfig{}, true, -1, 150, 150},
+        {"the automatic banner, along the top", AdsConfig{.position = 0}, true, -1, -150, -150},
+        {"no automatic banner", AdsConfig{}, false, -1, 0, 0},
+        {"advertising off", AdsConfig{.isOn = 0}, true, -1, 0, 0},
+        {"no banner networks", AdsConfig{.bannerOrder = "[]"}, true, -1, 0, 0},
+        {"hidden before it came", AdsConfig{}, true, 60, 150, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdsWorld world;
+        SAdsManager& m = world.start(c.config, c.autoBanner);
+        EXPECT_FALSE(m.BannerShown());
+        EXPECT_EQ(m.BannerInset(150), 0) << "no banner shows yet";
+        EXPECT_EQ(m.ReservedBannerInset(150), c.reservedAtStart);
+        bool steady = true;
+        for (int frame = 0; frame < 180; ++frame) {
+            if (frame == c.hideAtFrame) m.HideBanner();
+            world.world.step();
+            if (c.hideAtFrame < 0) steady &= m.ReservedBannerInset(150) == c.reservedAtStart;
+        }
+        EXPECT_TRUE(steady) << "the reservation changed on the way";
+        EXPECT_EQ(m.ReservedBannerInset(150), c.reservedLater);
+        EXPECT_EQ(m.BannerShown(), c.reservedLater != 0);
+        if (m.BannerShown()) {
+            EXPECT_EQ(m.BannerInset(150), c.reservedLater) << "the banner came";
+        }
+    }
+}
+
 TEST_F(SAdsManagerTest, NetworkBLoadsItsFirstInterstitialAtStart) {
     ads.settingsA.fillRate = 0;  // the first network fills nothing
     SAdsManager& m = ads.start(AdsConfig{});
