@@ -32,6 +32,13 @@ SDL_Color toSdl(Color c) {
 // so such a picture goes to it as a grid of cells no longer than this along an edge, and cells
 // wholly off the frame are left out.
 constexpr float kMaxCellSide = 64.0f;
+
+// The whole pixel an edge falls on. Neighbouring patches meet on one edge, but a nearly upright
+// transform puts it a hair above half a pixel for one and below for the other: rounding each alone
+// left a row between them unpainted. Edges within 1/256 of a pixel are one edge.
+float edgePixel(float v) {
+    return std::round(std::round(v * 256.0f) / 256.0f);
+}
 constexpr int kMaxCells = 64;
 // Tinted copies: at most this many, each kept while drawn within the last few seconds.
 constexpr std::size_t kMaxTinted = 512;
@@ -272,10 +279,10 @@ struct SdlRenderer::Impl {
         if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         for (size_t q = 0; q < v.size(); q += 4) {
             const MeshVertex &a = v[q], &b = v[q + 1], &d = v[q + 3];
-            float x0 = std::round(std::min(a.position.x, b.position.x));
-            float x1 = std::round(std::max(a.position.x, b.position.x));
-            float y0 = std::round(std::min(a.position.y, d.position.y));
-            float y1 = std::round(std::max(a.position.y, d.position.y));
+            float x0 = edgePixel(std::min(a.position.x, b.position.x));
+            float x1 = edgePixel(std::max(a.position.x, b.position.x));
+            float y0 = edgePixel(std::min(a.position.y, d.position.y));
+            float y1 = edgePixel(std::max(a.position.y, d.position.y));
             if (x1 <= x0 || y1 <= y0) continue;
             SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
             SDL_Color c = toSdl(a.color);

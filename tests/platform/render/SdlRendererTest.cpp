@@ -70,6 +70,29 @@ TEST_F(Drawing, RoundedRectHasSoftRoundCorners) {
     EXPECT_GE(partial, 4);
 }
 
+TEST_F(Drawing, ANearlyUprightRoundedRectLeavesNoRowUnpainted) {
+    // Turned by a hair about a point on half a pixel: the edges its patches share fall a little
+    // above half a pixel on one side and a little below on the other.
+    for (float turn : {0.0001f, -0.0001f}) {
+        renderer->beginFrame(kBackground);
+        Affine toScreen = Affine::translate({32, 20.5f}) * Affine::rotateDegrees(turn);
+        Quad q = Quad::fromRect({-30, -10, 60, 40}, toScreen, kRed);
+        q.cornerRadius = 10;
+        renderer->drawQuad(q);
+        // Every row of the middle, and the band between the corners out to both edges.
+        for (int y = 11; y < 50; ++y)
+            for (int x : {14, 32, 50})
+                EXPECT_TRUE(near(at(x, y), kRed)) << turn << ": " << x << "," << y;
+        for (int y = 16; y < 45; ++y)
+            for (int x : {7, 57})
+                EXPECT_TRUE(near(at(x, y), kRed)) << turn << ": " << x << "," << y;
+        for (int y = 21; y < 40; ++y)
+            for (int x : {2, 61})
+                EXPECT_TRUE(near(at(x, y), kRed)) << turn << ": " << x << "," << y;
+        renderer->endFrame();
+    }
+}
+
 TEST_F(Drawing, RotatedRoundedRectKeepsItsCornersRound) {
     Affine toScreen = Affine::translate({32, 32}) * Affine::rotateDegrees(90);
     Quad q = Quad::fromRect({-20, -10, 40, 20}, toScreen, kRed);
