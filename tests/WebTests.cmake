@@ -66,8 +66,7 @@ function(tr_web_tests name dir)
   # the code under test keeps the page's optimisation. The desktop build compiles every test file on
   # its own, so one that leaves out an include it needs still fails there.
   target_compile_options(web_${name} PRIVATE -O0)
-  target_precompile_headers(web_${name} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <functional> <memory>
-    <optional> <string> <vector>)
+  target_precompile_headers(web_${name} PRIVATE ${TR_TEST_COMMON_HEADERS})
   target_compile_definitions(web_${name} PRIVATE
     TR_TEST_DATA_DIR="/tests/data" TR_TESTS_SOURCE_DIR="/tests" TR_ASSETS_SOURCE_DIR="${TR_ASSETS_DIR}"
     TR_TAP_RACE_EXE="")
