@@ -14,7 +14,11 @@
 #include "game/PopupChoose.h"
 #include "game/PopupOver.h"
 #include "game/PopupWorld.h"
+#include "platform/render/FontCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdk/ads/SAdsManager.h"
 
 namespace tap_race {
@@ -204,6 +208,52 @@ TEST(Setup, TheBuzzSwitchShowsOnlyWhereABuzzIsFeltAndTheRowClosesUpWithoutIt) {
         EXPECT_TRUE(audio.IsVibrateOn());
         EXPECT_TRUE(vibrate.IsEnable());
     }
+    PopupChoose::canVibrate = nullptr;
+}
+
+// Contrast of two opaque colours, 1 to 21, by their relative luminance.
+float Contrast(tr::Color a, tr::Color b) {
+    auto luminance = [](tr::Color c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The switches say their state in words: those words are as large as the row's other captions
+// (a phrase squeezed into one line came out far smaller) and still readable when off.
+TEST(Setup, TheSwitchesCaptionsMatchTheRowsOthersAndReadOffClearly) {
+    tr::FontCache fonts;
+    const std::pair<int, int> sizes[] = {{540, 960}, {360, 640}, {1080, 2400}, {1280, 720}};
+    for (bool felt : {false, true})
+        for (auto [w, h] : sizes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (felt ? ", with the buzz" : ""));
+            PopupChoose::canVibrate = [felt] { return felt; };
+            PopupWorld world(PopupWorld::NotFirstStart, w, h);
+            PopupChoose& setup = SetupPopup(world);
+            world.step();
+            float ppu = world.uiManager().MyCanvas->scaleFactor();
+            tr::GameObject& row = *setup.swSound->gameObject().parent();
+            auto* rate = row.find("ButtonRate/Caption")->getComponent<tr::Text>();
+            const float captionSize = rate->layout(fonts, ppu).fontSize;
+            for (InHouseSDK::SToggleButton* s : {setup.swSound.get(), setup.swMusic.get(), setup.swVibrate.get()}) {
+                if (!s->gameObject().activeSelf()) continue;
+                const tr::Color button = s->getComponent<tr::Image>()->color();
+                for (tr::GameObject* look : {s->gEnable.get(), s->gDisable.get()}) {
+                    auto* caption = look->find("Caption")->getComponent<tr::Text>();
+                    const tr::TextLayout& laid = caption->layout(fonts, ppu);
+                    SCOPED_TRACE(caption->text());
+                    EXPECT_TRUE(laid.fits);
+                    EXPECT_GE(laid.fontSize, captionSize);
+                    if (look != s->gDisable.get()) continue;
+                    // Off shows the button's own colour, not the lit one.
+                    EXPECT_EQ(look->getComponent<tr::Image>(), nullptr);
+                    EXPECT_GE(Contrast(caption->color(), button), 4.5f);
+                    EXPECT_GE(Contrast(look->find("Icon")->getComponent<tr::Text>()->color(), button), 4.5f);
+                }
+            }
+        }
     PopupChoose::canVibrate = nullptr;
 }
 
