@@ -44,7 +44,7 @@ set(TR_WEB_SKIPPED_TESTS
 # thread (the page has one), rely on file permissions (Node's
 # in-memory files have none), measure text, which needs a page's fonts, or read the wall time of
 # other time zones (the browser build's C library knows only UTC).
-set(TR_WEB_UNFIT_platform_tests "DeferredHttpTest.*:FileSink.AFolderThatCannotBeMadeIsUnavailable:SimAdNetworkTest.LoadsFillOrFail*:SimAdNetworkTest.HeadlessAnswersCome*:SimAdNetworkTest.NetworkARewardedVideo*:TextLayoutTest.*:TextLabel.*")
+set(TR_WEB_UNFIT_platform_tests "DeferredHttpTest.*:FileSink.AFolderThatCannotBeMadeIsUnavailable:FileIo.PlainFilesGetTheUmasksMode*:SimAdNetworkTest.LoadsFillOrFail*:SimAdNetworkTest.HeadlessAnswersCome*:SimAdNetworkTest.NetworkARewardedVideo*:TextLayoutTest.*:TextLabel.*")
 set(TR_WEB_UNFIT_foundation_tests "SLoggerTest.SubscribingOnOtherThreadsWhileLoggingLosesNoSubscriber")
 set(TR_WEB_UNFIT_ui_tests "")
 set(TR_WEB_UNFIT_sdk_tests "SManagerQueueTest.EntriesFromAnotherThread*:SManagerQueueTest.EnqueueAsync*:SManagerQueueTest.TheLockIsNotHeld*:SManagerQueueEarlyTest.*:StoredDate.ReadsTheUtcFormAndPlainLocalTicks")

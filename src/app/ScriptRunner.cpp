@@ -156,7 +156,7 @@ bool ScriptRunner::write(const ScriptCommand& c) {
         ui_.ensureDrawn();
         if (!saveScreenshot(*renderer, ScreenCapture::encoder(engine_), c.text))
             return fail(c, "screenshot: cannot write " + c.text), false;
-    } else if (!writeFileAtomic(c.text, dumpText(engine_))) {
+    } else if (!writeFileAtomic(c.text, dumpText(engine_), FileAccess::Plain)) {
         return fail(c, "dump: cannot write " + c.text), false;
     }
     written_.push_back(c.text);

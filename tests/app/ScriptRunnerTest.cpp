@@ -1,6 +1,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +114,23 @@ TEST(ScriptRunner, OnlyFramesWithAScreenshotAreDrawn) {
         << "a request is for its own frame";
     w.world.ui.ensureDrawn();
     EXPECT_EQ(w.world.engine.renderer()->pixelAt(270, 480), (Color{0, 0, 1, 1}));
+}
+
+TEST(ScriptRunner, ScreenshotsAndDumpsAreReadableAsAnyNewFileOfTheUser) {
+    ScriptWorld w;
+    w.world.engine.setRenderer(createHeadlessRenderer(540, 960));
+    w.world.ui.setRenderer(w.world.engine.renderer());
+    std::filesystem::path folder = w.world.engine.paths().cacheDir();
+    mode_t old = ::umask(022);
+    w.play("at 1 screenshot " + (folder / "a.png").string() + "\nat 1 dump " + (folder / "a.json").string() + "\n",
+           1.5);
+    ::umask(old);
+    ASSERT_TRUE(w.runner->error().empty()) << w.runner->error();
+    for (const char* name : {"a.png", "a.json"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << name;
+    }
 }
 
 // As a window turned: the frame and the screen take the new size in the frame the resize is due

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -33,8 +35,10 @@ class UniqueFd {
     ~UniqueFd() {
         if (fd_ >= 0) ::close(fd_);
     }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&&) = delete;
 
     int get() const { return fd_; }
     // Closes now, for callers that must know whether the close worked.
@@ -98,6 +102,24 @@ bool staysInside(const fs::path& folder, const fs::path& joined) {
     auto [baseEnd, targetAt] = std::mismatch(base->begin(), base->end(), target->begin(), target->end());
     (void)targetAt;
     return baseEnd == base->end();
+}
+
+// Opens a new file PREFIX + six random letters. Unlike mkstemp the mode goes through the umask as
+// any new file's does, so a plain file is readable by whom the user's other new files are.
+UniqueFd createTemporary(std::string& path, mode_t mode) {
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr int kTries = 100;
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    size_t prefix = path.size();
+    for (int i = 0; i < kTries; ++i) {
+        path.resize(prefix);
+        for (int k = 0; k < 6; ++k)
+            path += kLetters[pick(random)];
+        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (fd.get() >= 0 || errno != EEXIST) return fd;
+    }
+    return UniqueFd(-1);
 }
 
 }  // namespace
@@ -200,7 +222,7 @@ std::optional<std::string> readFile(const fs::path& path) {
     }
 }
 
-bool writeFileAtomic(const fs::path& path, std::string_view data) {
+bool writeFileAtomic(const fs::path& path, std::string_view data, FileAccess access) {
     auto fail = [&](const std::string& why) {
         Log::error("files: cannot write " + path.string() + ": " + why);
         return false;
@@ -213,8 +235,8 @@ bool writeFileAtomic(const fs::path& path, std::string_view data) {
     if (ec) return fail("cannot create folder " + parent.string() + ": " + ec.message());
 
     // The temporary file sits beside the target so that the rename stays on one file system.
-    std::string temp = (parent / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp = (parent / ("." + path.filename().string() + ".tmp-")).string();
+    UniqueFd fd = createTemporary(temp, access == FileAccess::Plain ? 0666 : 0600);
     if (fd.get() < 0) return fail(errnoText(errno));
 
     auto discard = [&](int error) {

@@ -38,8 +38,13 @@ std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folde
 // The whole file, or nullopt when it is missing or cannot be read (the latter is logged).
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
+// Who may read a written file: only its owner (the game's own data), or as any new file the user
+// makes (0666 less the umask: screenshots, dumps, pictures to share).
+enum class FileAccess { OwnerOnly, Plain };
+
 // Replaces the file in one step (temporary file, then rename), creating parent folders; a reader
 // sees the old or the new content, never a part. Returns false (and logs why) on failure.
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view data);
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view data,
+                     FileAccess access = FileAccess::OwnerOnly);
 
 }  // namespace tr

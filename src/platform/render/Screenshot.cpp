@@ -23,7 +23,7 @@ bool savePng(const ImageEncoder& encoder, const std::string& path, int w, int h,
     }
     // Written beside the target and renamed: a reader never sees half a picture, and a full disk or
     // an unwritable folder is an error rather than a truncated file.
-    return writeFileAtomic(path, *png);
+    return writeFileAtomic(path, *png, FileAccess::Plain);
 }
 
 bool saveScreenshot(Renderer& renderer, const ImageEncoder& encoder, const std::string& path) {

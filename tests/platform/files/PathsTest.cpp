@@ -3,6 +3,7 @@
 #include "platform/files/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +199,48 @@ TEST_F(FileIo, AnOverwriteReplacesTheWholeFileAndLeavesNoTemporaryFiles) {
     ASSERT_TRUE(writeFileAtomic(file, ""));
     EXPECT_EQ(readFile(file), "");
     EXPECT_EQ(namesIn(root_), std::vector<std::string>{"save.json"});
+}
+
+// Sets the process's umask for one test and puts the old one back.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t old_;
+};
+
+mode_t modeOf(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 0777;
+}
+
+TEST_F(FileIo, PlainFilesGetTheUmasksModeAndOwnDataStaysTheOwners) {
+    struct Case {
+        mode_t umask;
+        FileAccess access;
+        mode_t mode;
+    } cases[] = {
+        {022, FileAccess::Plain, 0644},     {002, FileAccess::Plain, 0664},
+        {077, FileAccess::Plain, 0600},     {0, FileAccess::Plain, 0666},
+        {022, FileAccess::OwnerOnly, 0600}, {0, FileAccess::OwnerOnly, 0600},
+        {077, FileAccess::OwnerOnly, 0600},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        Umask mask(c.umask);
+        fs::path file = root_ / ("f" + std::to_string(n++));
+        ASSERT_TRUE(writeFileAtomic(file, "x", c.access));
+        EXPECT_EQ(modeOf(file), c.mode) << std::oct << "umask " << c.umask;
+        // Replacing a file gives the new one the same mode, whatever the old one had.
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_all);
+        ASSERT_TRUE(writeFileAtomic(file, "y", c.access));
+        EXPECT_EQ(modeOf(file), c.mode) << std::oct << "umask " << c.umask << ", replaced";
+    }
 }
 
 TEST_F(FileIo, AFailedWriteReturnsFalseLogsAndKeepsWhatWasThere) {
