@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -136,6 +137,22 @@ void stripComment(std::string& line) {
         }
 }
 
+// A finger put down again before it lifted would touch twice where a hand cannot.
+std::string checkFingers(const std::vector<ScriptCommand>& commands) {
+    using K = ScriptCommand::Kind;
+    std::map<int, int> downAt;  // finger -> the line that put it down
+    for (const ScriptCommand& c : commands) {
+        if (c.kind == K::Up) downAt.erase(c.finger);
+        if (c.kind != K::Down) continue;
+        auto [it, fresh] = downAt.try_emplace(c.finger, c.line);
+        if (!fresh)
+            return "line " + std::to_string(c.line) + ": finger " + std::to_string(c.finger) +
+                   " is already down (since line " + std::to_string(it->second) + "); lift it with 'up " +
+                   std::to_string(c.finger) + "' first";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool isScriptKey(std::string_view name) {
@@ -147,7 +164,9 @@ bool isScriptKey(std::string_view name) {
 
 ScriptParse parseScript(const std::string& source) {
     ScriptParse result;
-    std::istringstream lines(source);
+    // Some editors start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(source.starts_with(kByteOrderMark) ? source.substr(kByteOrderMark.size()) : source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         stripComment(line);
@@ -163,6 +182,10 @@ ScriptParse parseScript(const std::string& source) {
     }
     std::stable_sort(result.commands.begin(), result.commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    if (std::string why = checkFingers(result.commands); !why.empty()) {
+        result.commands.clear();
+        result.error = std::move(why);
+    }
     return result;
 }
 

@@ -85,6 +85,30 @@ TEST(Script, PositionsMustLieOnTheScreen) {
     }
 }
 
+TEST(Script, ReadsFilesSavedWithAByteOrderMarkOrWindowsLineEnds) {
+    struct Case {
+        const char* script;
+        size_t commands;
+        std::string error;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "at 1 tap 2 3\nat 2 quit\n", 2, ""},
+        {"at 1 tap 2 3\r\nat 1.5 type hi there\r\n\r\nat 2 quit\r\n", 3, ""},
+        {"\xEF\xBB\xBF" "at 1 tap 2 3\r\n# note\r\nat 2 quit", 2, ""},
+        {"\xEF\xBB\xBF" "# only a comment\r\n", 0, ""},
+        // Only the file's very start may carry the mark.
+        {"at 1 tap 2 3\n\xEF\xBB\xBF" "at 2 quit\n", 0, "line 2: expected 'at T command'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "at 2 quit\n", 0, "line 1: expected 'at T command'"},
+    };
+    for (auto& c : cases) {
+        auto parse = parseScript(c.script);
+        EXPECT_EQ(parse.error, c.error) << c.script;
+        EXPECT_EQ(parse.commands.size(), c.commands) << c.script;
+    }
+    auto typed = parseScript("at 1 type hi there\r\n");
+    ASSERT_EQ(typed.commands.size(), 1u);
+    EXPECT_EQ(typed.commands[0].text, "hi there");
+}
+
 struct BadLine {
     const char* script;
     const char* error;
@@ -131,7 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 resize 960 540.5", kResizeNeeds},
                       BadLine{"at 1 resize 0 540", kResizeNeeds},
                       BadLine{"at 1 resize 960 8193", kResizeNeeds},
-                      BadLine{"at 1 resize 960 540 90", "line 1: unexpected '90' at the end"}));
+                      BadLine{"at 1 resize 960 540 90", "line 1: unexpected '90' at the end"},
+                      BadLine{"at 1 down 6 10 10\nat 2 down 6 20 20\nat 3 up 6",
+                              "line 2: finger 6 is already down (since line 1); lift it with 'up 6' first"},
+                      // In time order, not file order.
+                      BadLine{"at 3 down 2 5 5\nat 1 down 2 10 10\nat 4 up 2",
+                              "line 1: finger 2 is already down (since line 2); lift it with 'up 2' first"},
+                      BadLine{"at 1 down 1 5 5\nat 1 down 2 5 5\nat 2 up 1\nat 2 down 2 6 6",
+                              "line 4: finger 2 is already down (since line 2); lift it with 'up 2' first"}));
+
+TEST(Script, AFingerMayGoDownAgainOnceLifted) {
+    auto parse = parseScript("at 1 down 6 10 10\nat 1.5 up 6\nat 2 down 6 20 20\nat 2 down 7 5 5\nat 3 up 6\n");
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.commands.size(), 5u);
+}
 
 TEST(Flags, ReadsEveryFlag) {
     auto r = parseFlags({"--headless", "--size", "720x1280", "--data-dir", "/tmp/d", "--seed", "42",
