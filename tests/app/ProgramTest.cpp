@@ -379,8 +379,9 @@ TEST_F(Program, ErrorsReachStandardErrorAndTheLogFileWithoutVerbose) {
     std::ofstream(dir / "data/ads-sim.json") << "{ broken";
     Outcome r = run("--script " + script("at 1 quit\n").string());
     ASSERT_EQ(r.code, 0) << r.output;
-    const std::string error = "ads-sim.json is not a JSON object";
+    const std::string error = "ads-sim.json is not valid JSON (parse error at line 1, column 3";
     EXPECT_NE(r.output.find("[error] " + error), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(error), r.output.rfind(error)) << "both ad networks share one reading\n" << r.output;
     EXPECT_EQ(r.output.find("[info]"), std::string::npos) << "informational lines stay quiet\n" << r.output;
     std::ifstream in(dir / "data/logs/app.log");
     std::string file((std::istreambuf_iterator<char>(in)), {});

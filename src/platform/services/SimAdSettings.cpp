@@ -78,33 +78,56 @@ std::string_view simAdFailureName(SimAdFailure failure) {
     return "no-fill";
 }
 
-SimAdSettings SimAdSettings::parse(std::string_view json, std::string_view networkKey) {
-    SimAdSettings s;
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+std::vector<SimAdSettings> SimAdSettings::parse(std::string_view json,
+                                                std::span<const std::string_view> networkKeys) {
+    std::vector<SimAdSettings> all(networkKeys.size());
+    Json doc;
+    try {
+        doc = Json::parse(json);
+    } catch (const Json::exception& e) {
+        // The reader's own words ("number overflow parsing '1e999'"), without its error code.
+        std::string why = e.what();
+        if (size_t end = why.find("] "); why.starts_with("[") && end != std::string::npos) why.erase(0, end + 2);
+        Log::error("ads-sim.json is not valid JSON (" + why + "); the simulated ad networks use their defaults");
+        return all;
+    }
+    if (!doc.is_object()) {
         Log::error("ads-sim.json is not a JSON object; the simulated ad networks use their defaults");
-        return s;
+        return all;
     }
-    readSection(doc, s);
-    if (auto it = doc.find(std::string(networkKey)); it != doc.end()) {
-        if (it->is_object())
-            readSection(*it, s);
-        else
-            warn(std::string(networkKey) + " is not an object");
+    SimAdSettings shared;
+    readSection(doc, shared);
+    for (size_t i = 0; i < networkKeys.size(); ++i) {
+        all[i] = shared;
+        if (auto it = doc.find(std::string(networkKeys[i])); it != doc.end()) {
+            if (it->is_object())
+                readSection(*it, all[i]);
+            else
+                warn(std::string(networkKeys[i]) + " is not an object");
+        }
     }
-    return s;
+    return all;
 }
 
-SimAdSettings SimAdSettings::load(const std::filesystem::path& dataDir, std::string_view networkKey) {
+SimAdSettings SimAdSettings::parse(std::string_view json, std::string_view networkKey) {
+    return parse(json, std::span(&networkKey, 1)).front();
+}
+
+std::vector<SimAdSettings> SimAdSettings::load(const std::filesystem::path& dataDir,
+                                               std::span<const std::string_view> networkKeys) {
     std::optional<std::filesystem::path> file = safeJoin(dataDir, "ads-sim.json");
     std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(*file, ec)) return {};
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::vector<SimAdSettings>(networkKeys.size());
     std::optional<std::string> text = readFile(*file);
     if (!text) {
         Log::error("ads-sim.json could not be read; the simulated ad networks use their defaults");
-        return {};
+        return std::vector<SimAdSettings>(networkKeys.size());
     }
-    return parse(*text, networkKey);
+    return parse(*text, networkKeys);
+}
+
+SimAdSettings SimAdSettings::load(const std::filesystem::path& dataDir, std::string_view networkKey) {
+    return load(dataDir, std::span(&networkKey, 1)).front();
 }
 
 }  // namespace tr

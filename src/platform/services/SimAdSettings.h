@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tr {
 
@@ -31,8 +33,13 @@ struct SimAdSettings {
     // ({"latency": 0.1, "netb": {"fillRate": 0}}). A broken document or a bad value is logged and
     // the default kept.
     static SimAdSettings parse(std::string_view json, std::string_view networkKey);
+    // Each named network's settings, in order, from one reading: what is wrong with the document
+    // or its top-level members is logged once however many networks share it.
+    static std::vector<SimAdSettings> parse(std::string_view json, std::span<const std::string_view> networkKeys);
     // DATA/ads-sim.json when present, the defaults otherwise.
     static SimAdSettings load(const std::filesystem::path& dataDir, std::string_view networkKey);
+    static std::vector<SimAdSettings> load(const std::filesystem::path& dataDir,
+                                           std::span<const std::string_view> networkKeys);
 };
 
 }  // namespace tr

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/files/Paths.h"
+#include "platform/services/SimAdNetwork.h"
 #include "platform/services/SimAdNetworkA.h"
 #include "platform/services/SimAdNetworkB.h"
+#include "platform/services/SimAdNetworks.h"
 #include "platform/services/SimAdSettings.h"
 #include "platform/ui/UiSystem.h"
 
@@ -48,6 +52,67 @@ TEST(SimAdSettingsTest, LoadsFromTheDataFolderWhenPresent) {
     ASSERT_TRUE(writeFileAtomic(engine.paths().dataDir() / "ads-sim.json", R"({"netb": {"latency": 0.05}})"));
     EXPECT_DOUBLE_EQ(SimAdSettings::load(engine.paths().dataDir(), "netb").latency, 0.05);
     EXPECT_DOUBLE_EQ(SimAdSettings::load(engine.paths().dataDir(), "neta").latency, 0.5);
+}
+
+// The log's warnings and errors while it lives.
+struct LoggedProblems {
+    std::vector<std::string> lines;
+    int sink = Log::addSink([this](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Warning || level == LogLevel::Error) lines.push_back(text);
+    });
+    LoggedProblems() { Log::setEnabled(true); }
+    ~LoggedProblems() { Log::removeSink(sink); }
+};
+
+// Both networks share one reading of the file: what is wrong with it is told once.
+TEST(SimAdSettingsTest, ABrokenFileIsReportedOnceForBothNetworksAndSaysWhatIsWrong) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"1e999",
+         {"ads-sim.json is not valid JSON (number overflow parsing '1e999'); the simulated ad networks use "
+          "their defaults"}},
+        {R"({"latency": -1e999})",
+         {"ads-sim.json is not valid JSON (number overflow parsing '-1e999'); the simulated ad networks use "
+          "their defaults"}},
+        {R"({"latency": 0.1,)",
+         {"ads-sim.json is not valid JSON (parse error at line 1, column 17: syntax error while parsing object "
+          "key - unexpected end of input; expected string literal); the simulated ad networks use their defaults"}},
+        {"[1, 2]", {"ads-sim.json is not a JSON object; the simulated ad networks use their defaults"}},
+        {R"({"latency": -1, "fillRate": 2, "netb": {"seed": -4}})",
+         {"ads-sim.json: latency is not a number of seconds; the default is kept",
+          "ads-sim.json: fillRate is not a share from 0 to 1; the default is kept",
+          "ads-sim.json: seed is not a whole number; the default is kept"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        ASSERT_TRUE(writeFileAtomic(engine.paths().dataDir() / "ads-sim.json", c.json));
+        AdNetworks networks = simulatedAdNetworks();
+        LoggedProblems log;
+        auto a = networks.networkA(engine);
+        auto b = networks.networkB(engine);
+        EXPECT_EQ(log.lines, c.problems) << c.json;
+    }
+}
+
+TEST(SimAdSettingsTest, EachNetworkGetsTheSharedValuesAndItsOwn) {
+    Engine engine;
+    ASSERT_TRUE(writeFileAtomic(engine.paths().dataDir() / "ads-sim.json",
+                                R"({"latency": 0.1, "fillRate": 0.5, "neta": {"latency": 0.7}, "netb": {"fillRate": 0}})"));
+    AdNetworks networks = simulatedAdNetworks();
+    auto a = networks.networkA(engine);
+    auto b = networks.networkB(engine);
+    SimAdNetwork& simA = dynamic_cast<SimAdNetworkA&>(*a).core();
+    SimAdNetwork& simB = dynamic_cast<SimAdNetworkB&>(*b).core();
+    EXPECT_DOUBLE_EQ(simA.settings().latency, 0.7);
+    EXPECT_DOUBLE_EQ(simA.settings().fillRate, 0.5);
+    EXPECT_DOUBLE_EQ(simB.settings().latency, 0.1);
+    EXPECT_DOUBLE_EQ(simB.settings().fillRate, 0.0);
+    // Another engine reads the file as it is then.
+    Engine later;
+    ASSERT_TRUE(writeFileAtomic(later.paths().dataDir() / "ads-sim.json", R"({"latency": 0.3})"));
+    EXPECT_DOUBLE_EQ(dynamic_cast<SimAdNetworkB&>(*networks.networkB(later)).core().settings().latency, 0.3);
 }
 
 // Records network B's callbacks with the thread they came on.
