@@ -24,6 +24,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/render/KeptFrameTest.cpp
   platform/render/LabelCacheTest.cpp
   platform/render/PictureDecoderTest.cpp
+  platform/render/RoundedFillTest.cpp
   platform/render/SdlRendererTest.cpp
   platform/render/TextTest.cpp
   platform/render/TextureCacheTest.cpp
