@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,15 +209,57 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_StartupVsBare(benchmark::State& state) {
+enum class Start { Second, SuggestClip };
+
+std::vector<std::string> gameStart(const fs::path& data, const fs::path& script, const std::string& seed = {}) {
+    std::vector<std::string> args = {TR_TAP_RACE_EXE, "--headless", "--data-dir", data.string(), "--script",
+                                     script.string()};
+    if (!seed.empty()) args.insert(args.end(), {"--seed", seed});
+    return args;
+}
+
+void copyFolder(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+// The cross-promotion offer is drawn at random from the third start on: the first seed whose start
+// shows the popup with its clip in the first frame, or "" if none of the first few does.
+std::string seedShowingClip(const fs::path& dir, const fs::path& prepared) {
+    std::ofstream(dir / "dump.txt") << "at 0 dump " << (dir / "first.json").string() << "\nat 0 quit\n";
+    for (int seed = 1; seed <= 64; ++seed) {
+        copyFolder(prepared, dir / "run");
+        fs::remove(dir / "first.json");
+        if (spawnSeconds(gameStart(dir / "run", dir / "dump.txt", std::to_string(seed))) < 0) return "";
+        std::ifstream in(dir / "first.json");
+        std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (dump.find("SDK_SUGGEST_POPUP/Panel/Media/Video\"") != std::string::npos) return std::to_string(seed);
+    }
+    return "";
+}
+
+// Every game start begins from a copy of one prepared data folder, so each repetition measures the
+// same start: a second start (the setup popup, no tutorial), or a third whose first frame offers
+// another game with its clip.
+void BM_StartupVsBare(benchmark::State& state, Start kind) {
     fs::path dir = freshDataDir("start");
+    fs::path prepared = dir / "prepared", run = dir / "run";
     std::ofstream(dir / "quit.txt") << "at 0 quit\n";
-    std::vector<std::string> game = {TR_TAP_RACE_EXE,         "--headless", "--data-dir",
-                                     (dir / "data").string(), "--script",   (dir / "quit.txt").string()};
     std::vector<std::string> bare = {TR_BARE_START_EXE, "540", "960"};
-    if (spawnSeconds(game) < 0 || spawnSeconds(bare) < 0) return state.SkipWithError("a program did not run");
+    int startsBefore = kind == Start::Second ? 1 : 2;
+    for (int i = 0; i < startsBefore; ++i)
+        if (spawnSeconds(gameStart(prepared, dir / "quit.txt")) < 0)
+            return fs::remove_all(dir), state.SkipWithError("the game did not run");
+    std::string seed;
+    if (kind == Start::SuggestClip && (seed = seedShowingClip(dir, prepared)).empty())
+        return fs::remove_all(dir), state.SkipWithError("no start offered the clip");
+    std::vector<std::string> game = gameStart(run, dir / "quit.txt", seed);
+    copyFolder(prepared, run);
+    if (spawnSeconds(game) < 0 || spawnSeconds(bare) < 0)
+        return fs::remove_all(dir), state.SkipWithError("a program did not run");
     std::vector<double> games, bares;
     for (auto _ : state) {
+        copyFolder(prepared, run);
         double g = spawnSeconds(game), b = spawnSeconds(bare);
         state.SetIterationTime(g);
         games.push_back(g), bares.push_back(b);
@@ -225,6 +268,13 @@ void BM_StartupVsBare(benchmark::State& state) {
     state.counters["x_bare"] = median(games) / median(bares);
     fs::remove_all(dir);
 }
-BENCHMARK(BM_StartupVsBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupVsBare, second_start, Start::Second)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupVsBare, suggest_clip, Start::SuggestClip)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
