@@ -10,6 +10,7 @@
 #include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/engine/Log.h"
 #include "platform/files/Paths.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/LocalNotifications.h"
@@ -39,6 +40,7 @@ App::App(Flags flags, BackendBuilder buildBackends)
 
 // The runner and the UI let go of the engine's objects before the engine goes.
 App::~App() {
+    if (flags_.clockMillis) Log::setClock({});
     runner_.reset();
     windowEvents_.reset();
     ui_.reset();
@@ -76,7 +78,12 @@ bool App::start() {
     settings.height = flags_.height;
     settings.seed = flags_.seedGiven ? flags_.seed : clockSeed();
     engine_ = std::make_unique<Engine>(settings);
-    if (flags_.clockMillis) engine_->time().setWallClock(*flags_.clockMillis);
+    if (flags_.clockMillis) {
+        engine_->time().setWallClock(*flags_.clockMillis);
+        // The log file's stamps follow the set clock too, so that two such runs write the same log.
+        logMoment_ = *flags_.clockMillis;
+        Log::setClock([this] { return logMoment_.load(); });
+    }
     Backends backends = buildBackends_(*engine_, flags_);
     if (!backends.error.empty() || !engine_->renderer()) {
         std::fprintf(stderr, "tap_race: %s\n",
@@ -106,7 +113,9 @@ bool App::start() {
 
 bool App::tick() {
     if (done_ || !engine_) return false;
-    return flags_.headless ? tickHeadless() : tickWindow();
+    bool goOn = flags_.headless ? tickHeadless() : tickWindow();
+    logMoment_ = engine_->time().wallMillis();
+    return goOn;
 }
 
 bool App::tickHeadless() {

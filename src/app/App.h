@@ -3,7 +3,9 @@
 // tick, in a window (real clock) or headless (fixed step, optionally scripted). The desktop runs
 // the ticks in a loop; a browser calls tick() from its own frame callback.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,9 @@ class App {
     double headlessEnd_ = kDemoSeconds;
     std::chrono::steady_clock::time_point last_;
     bool minimised_ = false, unfocused_ = false;
+
+    // The run's wall clock as of the last frame, for log lines from any thread (with --clock).
+    std::atomic<std::int64_t> logMoment_{0};
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UiSystem> ui_;

@@ -2,7 +2,8 @@
 // page (text is measured as the scene is built), then one tick per animation frame of the page.
 //
 // The page's address sets the flags: "?verbose" echoes the framework's log lines to the console,
-// "?seed=N" fixes the random seed, "?bench" makes every frame wait for its drawing so that the
+// "?seed=N" fixes the random seed, "?clock=2026-01-01T10:00:00Z" starts the wall clock at that UTC
+// moment (events and log lines then repeat from visit to visit), "?bench" makes every frame wait for its drawing so that the
 // frame cost the benchmark page reads includes the GPU's part.
 
 #include <GLES2/gl2.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Flags.h"
 #include "app/FrameCost.h"
 #include "app/WebBackends.h"
 #include "platform/render/FontCache.h"
@@ -67,6 +69,12 @@ Flags pageFlags() {
     if (!seed.empty() && error == std::errc{} && end == seed.data() + seed.size()) {
         flags.seed = value;
         flags.seedGiven = true;
+    }
+    if (std::string clock = trPageValue("clock"); !clock.empty()) {
+        flags.clockMillis = parseUtcMoment(clock);
+        if (!flags.clockMillis)
+            std::fprintf(stderr, "tap_race: ?clock=%s is not a UTC moment (YYYY-MM-DDTHH:MM:SSZ); the page's clock is used\n",
+                         clock.c_str());
     }
     return flags;
 }

@@ -680,6 +680,33 @@ namespace {
 
 // A player name in the leaderboard store that is not UTF-8 (written by another program, or
 // damaged): the board shows it repaired, and a dump of that screen is still JSON.
+TEST_F(Program, TwoRunsOnTheSameClockAndSeedWriteTheSameEventsAndLogByteForByte) {
+    std::string events[2], log[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path data = dir / ("run" + std::to_string(i));
+        fs::create_directories(data);
+        std::ofstream(data / "ads-sim.json") << "1e999";  // an error line for the log file
+        // The start, the tutorial's taps and a match's setup: events of their own moments.
+        std::string command = std::string(TR_TAP_RACE_EXE) + " --headless --seed 7 --clock 2026-01-01T10:00:00Z" +
+                              " --data-dir " + data.string() + " --script " +
+                              script("at 1 tap 270 480\nat 2.5 tap 270 700\nat 4 quit\n").string() +
+                              " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        events[i] = readText(data / "analytics/events.jsonl");
+        log[i] = readText(data / "logs/app.log");
+    }
+    ASSERT_NE(events[0], "");
+    EXPECT_TRUE(events[0] == events[1]) << events[0] << "\n---\n" << events[1];
+    EXPECT_TRUE(log[0] == log[1]) << log[0] << "\n---\n" << log[1];
+    EXPECT_NE(log[0].find("2026-01-01T10:00:00.000Z [error] ads-sim.json"), std::string::npos) << log[0];
+    std::istringstream lines(events[0]);
+    for (std::string line; std::getline(lines, line);) {
+        auto time = nlohmann::json::parse(line).at("time").get<std::int64_t>();
+        EXPECT_GE(time, 1767261600000) << line;
+        EXPECT_LE(time, 1767261604000) << line;
+    }
+}
+
 TEST_F(Program, ABoardWithANameThatIsNotUtf8ShowsItRepairedAndDumps) {
     Outcome first = run("--script " + script("at 2.5 press ButtonPlay\nat 7 tap 270 200\n"
                                              "at 24.5 press ButtonLeader\nat 25.5 press GAMES_SIGN_IN_OK\n"

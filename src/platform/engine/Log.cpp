@@ -25,6 +25,7 @@ struct LogState {
     std::vector<Entry> sinks;
     int hearEverything = 0;  // sinks that take informational lines while the switch is off
     std::unique_ptr<LogFile> file;
+    std::function<std::int64_t()> clock;
 };
 
 LogState& state() {
@@ -44,12 +45,17 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
-// 2026-12-24T20:31:07.250Z
-std::string utcStamp() {
+std::int64_t systemMillis() {
     using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t seconds = system_clock::to_time_t(now);
-    int millis = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// 2026-12-24T20:31:07.250Z
+std::string utcStamp(std::int64_t unixMillis) {
+    // Floored, so that a moment before 1970 still reads forwards.
+    std::int64_t whole = unixMillis / 1000 - (unixMillis % 1000 < 0 ? 1 : 0);
+    std::time_t seconds = std::time_t(whole);
+    int millis = int(unixMillis - whole * 1000);
     std::tm tm{};
     gmtime_r(&seconds, &tm);
     char text[64];
@@ -70,7 +76,7 @@ void Log::write(LogLevel level, std::string_view message) {
         if (!silenced && (level != LogLevel::Info || s.echo))
             std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(message.size()), message.data());
         if (!silenced && s.file)
-            s.file->write(utcStamp() + " [" + levelName(level) + "] " + std::string(message));
+            s.file->write(utcStamp(s.clock ? s.clock() : systemMillis()) + " [" + levelName(level) + "] " + std::string(message));
         sinks.reserve(s.sinks.size());
         for (auto& entry : s.sinks)
             if (!silenced || entry.hears == SinkHears::Everything) sinks.push_back(entry.sink);
@@ -107,6 +113,11 @@ bool Log::openFile(const std::filesystem::path& folder) {
         error("log: cannot write " + (folder / LogFile::kFileName).string() +
               "; lines go to standard error only");
     return open;
+}
+
+void Log::setClock(std::function<std::int64_t()> unixMillis) {
+    std::lock_guard lock(state().mutex);
+    state().clock = std::move(unixMillis);
 }
 
 void Log::closeFile() {

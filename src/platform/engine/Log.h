@@ -3,6 +3,7 @@
 // standard error, the log file and the sinks; the switch (which the framework turns off at start)
 // only silences informational lines, except for sinks that hear everything.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +32,9 @@ class Log {
     // logs/). False, and said on standard error, when no file can be written there.
     static bool openFile(const std::filesystem::path& folder);
     static void closeFile();
+    // The clock the file's lines are stamped with, in Unix milliseconds (a run's set clock, so that
+    // runs repeat exactly); the system clock when empty. Called from whichever thread logs.
+    static void setClock(std::function<std::int64_t()> unixMillis);
 
     // What a sink hears: what the switch lets through, or every line (an in-game log view).
     enum class SinkHears { WhatIsOn, Everything };

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace tr {
@@ -46,6 +47,12 @@ FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path folder, MainThreadQue
 }
 
 FileAnalyticsSink::~FileAnalyticsSink() = default;
+
+FileAnalyticsSink::Options FileAnalyticsSink::stampedBy(Engine& engine) {
+    Options options;
+    options.clock = [&engine] { return engine.time().wallMillis(); };
+    return options;
+}
 
 void FileAnalyticsSink::checkDependencies(DependencyResult done) {
     if (!done) return;
@@ -98,7 +105,7 @@ void FileAnalyticsSink::setSessionTimeout(std::chrono::milliseconds timeout) {
 
 void FileAnalyticsSink::logEvent(const std::string& name, const AnalyticsParameters& parameters) {
     if (!collection_) return;
-    OrderedJson line{{"event", name}, {"time", unixMillis()}};
+    OrderedJson line{{"event", name}, {"time", options_.clock ? options_.clock() : unixMillis()}};
     if (!parameters.empty()) {
         OrderedJson params = OrderedJson::object();
         for (const AnalyticsParameter& p : parameters)

@@ -3,7 +3,9 @@
 // FOLDER/events.jsonl ({"event": ..., "time": <unix ms>}, "params" when given).
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,13 +16,21 @@
 
 namespace tr {
 
+class Engine;
+
 class FileAnalyticsSink final : public AnalyticsSink {
   public:
     struct Options {
         // Queue drains until the dependency check answers (at least 1): a phone's check takes a
         // moment too, and labels sent in that window are lost as they would be there.
         int resultAfterFrames = 2;
+        // The moment an event is stamped with, in Unix milliseconds (the engine's wall clock, which a
+        // run may set); the system clock when empty.
+        std::function<std::int64_t()> clock;
     };
+
+    // Events stamped with ENGINE's wall clock; the engine must outlive the sink.
+    static Options stampedBy(Engine& engine);
 
     // `mainThread` must outlive every dependency check still waiting for its answer.
     FileAnalyticsSink(std::filesystem::path folder, MainThreadQueue& mainThread);

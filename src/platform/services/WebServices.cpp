@@ -23,7 +23,8 @@ void installWebServices(Engine& engine) {
     const std::filesystem::path data = engine.paths().dataDir();
     Services& services = engine.services();
     services.set<ImageEncoder>(std::make_unique<StoredPngEncoder>());
-    services.set<AnalyticsSink>(std::make_unique<FileAnalyticsSink>(data / "analytics", engine.mainThread()));
+    services.set<AnalyticsSink>(std::make_unique<FileAnalyticsSink>(data / "analytics", engine.mainThread(),
+                                                                    FileAnalyticsSink::stampedBy(engine)));
     services.set<GamesService>(std::make_unique<SqliteGamesService>(engine, data));
     services.set<LocalNotifications>(std::make_unique<FileNotifications>(engine));
     services.set<AdNetworks>(std::make_unique<AdNetworks>(simulatedAdNetworks()));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +35,7 @@ class LogTest : public ::testing::Test {
     ~LogTest() override {
         Log::removeSink(sink);
         Log::closeFile();
+        Log::setClock({});
         Log::setEnabled(true);
         Log::setEcho(false);
     }
@@ -69,6 +72,29 @@ TEST_F(LogTest, TheSwitchSilencesOnlyInformationalLines) {
         std::string file = readAll(dir / "logs" / LogFile::kFileName);
         EXPECT_EQ(file.find(" " + line + "\n") != std::string::npos, c.toFileAndSinks) << file;
     }
+}
+
+TEST_F(LogTest, TheFilesLinesAreStampedWithTheClockGivenAndTheSystemsWithoutOne) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "1970-01-01T00:00:00.000Z"},
+        {1767261600250, "2026-01-01T10:00:00.250Z"},
+        {1709251199999, "2024-02-29T23:59:59.999Z"},
+        {-1, "1969-12-31T23:59:59.999Z"},
+    };
+    ASSERT_TRUE(Log::openFile(dir / "logs"));
+    std::int64_t moment = 0;
+    Log::setClock([&] { return moment; });
+    for (auto& [millis, stamp] : cases) {
+        moment = millis;
+        Log::info(std::string("at ") + stamp);
+    }
+    Log::setClock({});
+    Log::info("on the system's clock");
+    std::string file = readAll(dir / "logs" / LogFile::kFileName);
+    for (auto& [millis, stamp] : cases)
+        EXPECT_NE(file.find(std::string(stamp) + " [info] at " + stamp + "\n"), std::string::npos) << file;
+    size_t last = file.rfind('\n', file.size() - 2) + 1;
+    EXPECT_GE(file.substr(last, 4), "2026") << file.substr(last);
 }
 
 TEST_F(LogTest, AnInGameViewHearsInformationalLinesWhileTheSwitchIsOff) {

@@ -91,6 +91,25 @@ TEST_F(FileSink, EventsAreAppendedOneLineEachWithParametersWhenGiven) {
     EXPECT_TRUE(lines[0].at("time").is_number_integer());
 }
 
+TEST_F(FileSink, EventsAreStampedWithTheGivenClockAndStampedByFollowsTheEnginesWallClock) {
+    std::int64_t now = 1767261600000;
+    {
+        FileAnalyticsSink sink(folder, queue, {.clock = [&] { return now; }});
+        sink.logEvent("m_a");
+        now += 16;
+        sink.logEvent("m_b");
+    }
+    Engine engine;
+    engine.time().setWallClock(1767261700000);
+    FileAnalyticsSink sink(folder, queue, FileAnalyticsSink::stampedBy(engine));
+    for (int i = 0; i < 90; ++i)
+        engine.step(Engine::kFixedStep);
+    sink.logEvent("m_c");
+    EXPECT_EQ(content(),
+              "{\"event\":\"m_a\",\"time\":1767261600000}\n{\"event\":\"m_b\",\"time\":1767261600016}\n"
+              "{\"event\":\"m_c\",\"time\":1767261701500}\n");
+}
+
 TEST_F(FileSink, ALineCutShortByAKillDoesNotSwallowTheNextEvent) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "events.jsonl", std::ios::binary)
