@@ -45,6 +45,9 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
         return out;
     }
     std::uint32_t windowId = renderer->windowId();
+    // The screen is the frame the window gives, which is smaller when the window had to fit the display.
+    Size frame = renderer->size();
+    engine.setScreenSize(frame.w, frame.h);
     engine.setRenderer(std::move(renderer));
     out.windowEvents = [windowId](Input& input) { return std::make_unique<SdlInput>(input, windowId); };
     return out;

@@ -15,6 +15,7 @@
 #include "platform/render/QuadMesh.h"
 #include "platform/render/SdlGlyphSource.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/WindowFit.h"
 
 namespace tr {
 namespace {
@@ -428,6 +429,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         Log::error("no display for a window (only the '" + driver + "' video driver); run headless");
         return nullptr;
+    }
+    // A game's size taller or wider than the display opens scaled down to its shape: a window whose
+    // bottom lies off the screen cannot be played.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        Size fitted = fitWindowInside({w, h}, {usable.w, usable.h});
+        if (fitted != Size{w, h})
+            Log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + " does not fit the display's " +
+                      std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable area; opened at " +
+                      std::to_string(fitted.w) + "x" + std::to_string(fitted.h) + ", the same shape");
+        w = fitted.w;
+        h = fitted.h;
     }
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
