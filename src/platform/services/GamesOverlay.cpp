@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/GamesBackKey.h"
+#include "platform/services/GamesPanelBannerGap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,6 +35,7 @@ GameObject& panel(GameObject& overlayRoot, Vec2 size) {
     Image& image = node.addComponent<Image>();
     image.setColor(kPanelColor);
     image.setCornerRadius(40);
+    node.addComponent<GamesPanelBannerGap>();
     return node;
 }
 

@@ -26,7 +26,7 @@ inline constexpr Color kRowColor{0.18f, 0.2f, 0.29f, 1};
 
 // A new root named `name` whose canvas draws at `sortOrder`; `onBack` runs for the back key.
 GameObject& overlay(Engine& engine, const std::string& name, int sortOrder, std::function<void()> onBack);
-// The centred panel of an overlay, `size` canvas units.
+// The centred panel of an overlay, `size` canvas units, centred in what a banner strip leaves.
 GameObject& panel(GameObject& overlayRoot, Vec2 size);
 // A node across the parent's width less `margin` on each side, its top `top` units below the
 // parent's top, `height` tall.

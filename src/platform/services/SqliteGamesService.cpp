@@ -131,7 +131,7 @@ void SqliteGamesService::openSignIn() {
     };
     GameObject& root = games_ui::overlay(engine_, kSignInRoot, kSortOrder + 10, cancel);
     signIn_ = &root;
-    GameObject& panel = games_ui::panel(root, {900, 820});
+    GameObject& panel = games_ui::panel(root, {900, 680});
     Scene& scene = engine_.scene();
 
     games_ui::label(games_ui::row(panel, "Title", 60, 100), "Sign in", 72, games_ui::kInk).setBold(true);
@@ -155,9 +155,10 @@ void SqliteGamesService::openSignIn() {
     field.setCharacterLimit(kMaxNameLength);
     field.setText(kDefaultName);
 
-    games_ui::label(games_ui::row(panel, kSignInHint, 420, 60), "", 36, {1, 0.45f, 0.4f, 1});
+    // The hint shares the gap above the buttons: empty, it leaves no band.
+    games_ui::label(games_ui::row(panel, kSignInHint, 410, 50), "", 36, {1, 0.45f, 0.4f, 1});
 
-    GameObject& buttons = games_ui::row(panel, "Buttons", 560, 150);
+    GameObject& buttons = games_ui::row(panel, "Buttons", 470, 150);
     Handle<InputField> fieldHandle(&field);
     games_ui::button(column(buttons, kCancelButton, 0, 0.5f, 40), "Cancel", {0.35f, 0.37f, 0.45f, 1}, cancel);
     games_ui::button(column(buttons, kSignInButton, 0.5f, 1, 40), "Sign in", games_ui::kAccent,

@@ -22,6 +22,7 @@
 #include "platform/services/DesktopServices.h"
 #include "platform/services/GamesServices.h"
 #include "platform/services/LeaderboardDb.h"
+#include "platform/services/SimAdBanner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -313,6 +314,67 @@ TEST_F(SqliteGamesServiceTest, TheBackKeyClosesOnlyTheTopScreen) {
     EXPECT_TRUE(start.visible(Service::kBoardRoot));
     start.back();
     EXPECT_FALSE(start.visible(Service::kBoardRoot));
+}
+
+// Both screens stand clear of a banner strip along an edge, centred in what it leaves, whether the
+// strip was there first or came while they were open; without one they are centred as designed.
+TEST_F(SqliteGamesServiceTest, TheScreensStandClearOfABannerStrip) {
+    struct Case {
+        int width, height;
+        std::optional<SimBannerPlace> place;
+        bool bannerFirst;
+    } cases[] = {
+        {540, 960, SimBannerPlace::Bottom, true},   {1280, 720, SimBannerPlace::Bottom, true},
+        {360, 640, SimBannerPlace::Bottom, false},  {1080, 2400, SimBannerPlace::Top, true},
+        {540, 960, SimBannerPlace::Top, false},     {540, 960, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.place ? (*c.place == SimBannerPlace::Top ? ", top strip" : ", bottom strip") : ", no strip") +
+                     (c.bannerFirst ? ", banner first" : ", banner later"));
+        TempDir dir{"tr-games-strip"};
+        Start start(dir.path());
+        start.engine.setScreenSize(c.width, c.height);
+        GameObject* strip = nullptr;
+        auto showBanner = [&] {
+            if (c.place) strip = sim_ads::banner(start.engine, "Sim", "unit", *c.place).find("Strip");
+        };
+        if (c.bannerFirst) showBanner();
+        start.service->showLeaderboards({"b30"});
+        start.signIn();  // the sign-in screen above the board, as at a first start
+        start.step();
+        if (!c.bannerFirst) showBanner();
+        start.step();
+        const float h = float(c.height);
+        Rect free{0, 0, float(c.width), h};
+        if (strip) {
+            Rect s = start.ui.events().screenBounds(*strip);
+            free = s.y > h / 2 ? Rect{0, 0, free.w, s.y} : Rect{0, s.y + s.h, free.w, h - s.y - s.h};
+        }
+        for (const char* root : {Service::kBoardRoot, Service::kSignInRoot}) {
+            SCOPED_TRACE(root);
+            Rect panel = start.ui.events().screenBounds(*start.node(root)->find("Panel"));
+            EXPECT_GE(panel.y, free.y - 0.5f);
+            EXPECT_LE(panel.y + panel.h, free.y + free.h + 0.5f);
+            EXPECT_NEAR(panel.y + panel.h / 2, free.y + free.h / 2, 0.5f) << "centred in what the strip leaves";
+        }
+    }
+}
+
+// The hint shows only when a name is refused; empty, it leaves no band between the name and the
+// buttons, and the panel ends as far below the buttons as its title starts above.
+TEST_F(SqliteGamesServiceTest, TheSignInScreenHasNoEmptyBandAboveItsButtons) {
+    Start start(folder.path());
+    start.signIn();
+    start.step();
+    GameObject& panel = *start.node(Service::kSignInRoot)->find("Panel");
+    auto box = [&](const std::string& name) { return start.ui.events().screenBounds(*panel.find(name)); };
+    Rect whole = start.ui.events().screenBounds(panel), title = box("Title"), field = box(Service::kNameField);
+    Rect hint = box(Service::kSignInHint), buttons = box("Buttons");
+    EXPECT_GE(hint.y, field.y + field.h);
+    EXPECT_LE(hint.y + hint.h, buttons.y);
+    EXPECT_LE(buttons.y - (field.y + field.h), hint.h * 1.5f) << "the gap holds the hint and little more";
+    EXPECT_NEAR(whole.y + whole.h - (buttons.y + buttons.h), title.y - whole.y, 1.0f);
 }
 
 TEST_F(SqliteGamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
