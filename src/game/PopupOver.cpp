@@ -47,6 +47,7 @@ void PopupOver::Init() {
     BasePopup::Init();
     curScores.clear();
     if (tr::GameObject* panel = gContainer.get()) defaultPosY = panel->rect().localPosition().y;
+    readDesign();
     if (tr::Image* badge = imgName.get()) badge->gameObject().setActive(false);
     if (auto* background = getComponent<tr::Image>()) dimColor = background->color();
 }
@@ -81,6 +82,7 @@ void PopupOver::Show(const std::any& data) {
         curScores.push_back(scores[i]);
     }
     layoutRows();
+    fitPanel();
     DoAnimationShow();
 }
 
@@ -131,6 +133,81 @@ void PopupOver::layoutRows() {
     tr::GameObject* holder =
         curScores.empty() || !curScores.front() ? nullptr : curScores.front()->gameObject().parent();
     if (holder) InHouseSDK::StackLayout::stack(*holder, InHouseSDK::StackAxis::Vertical, rowSpacing);
+}
+
+void PopupOver::readDesign() {
+    aboveRows_.clear();
+    belowRows_.clear();
+    tr::GameObject* panel = gContainer.get();
+    tr::GameObject* rows = scores.empty() || !scores.front() ? nullptr : scores.front()->gameObject().parent();
+    if (!panel || !rows || rows->parent() != panel) return;
+    rows_ = rows;
+    designedHeight_ = panel->rect().size().y;
+    designedRowsY_ = rows->rect().localPosition().y;
+    designedRowsHeight_ = rows->rect().size().y;
+    for (tr::GameObject* node : panel->children()) {
+        if (node == rows) continue;
+        float y = node->rect().localPosition().y;
+        (y > designedRowsY_ ? aboveRows_ : belowRows_).push_back({tr::Handle<tr::GameObject>(node), y});
+    }
+    // The pill and the hint hang under the panel.
+    for (tr::GameObject* node : gameObject().children())
+        if (node != panel) belowRows_.push_back({tr::Handle<tr::GameObject>(node), node->rect().localPosition().y});
+}
+
+float PopupOver::badgesExtent() const {
+    tr::GameObject* status = gStatus.get();
+    if (!status) return 0;
+    auto lowest = [status](const tr::GameObject* skipped) {
+        float edge = 0;
+        bool any = false;
+        for (tr::GameObject* child : status->children()) {
+            if (child == skipped) continue;
+            const tr::RectTransform& r = child->rect();
+            float bottom = r.localPosition().y - r.pivot().y * r.size().y * r.localScale().y;
+            edge = any ? std::min(edge, bottom) : bottom;
+            any = true;
+        }
+        return edge;
+    };
+    return std::max(0.0f, lowest(gWinner.get()) - lowest(nullptr));
+}
+
+void PopupOver::fitPanel() {
+    tr::GameObject* panel = gContainer.get();
+    tr::GameObject* rows = rows_.get();
+    if (!panel || !rows) return;
+    float block = 0;
+    int shown = 0;
+    for (tr::GameObject* row : rows->children())
+        if (row->activeSelf()) {
+            block += row->rect().size().y * row->rect().localScale().y;
+            ++shown;
+        }
+    if (shown > 1) block += rowSpacing * float(shown - 1);
+    const float fromRows = std::max(0.0f, designedRowsHeight_ - block);
+    const float fromBadges = IsDraw() ? badgesExtent() : 0;
+    const float shrink = fromRows + fromBadges;
+
+    tr::RectTransform& frame = panel->rect();
+    frame.setSizeDelta({frame.sizeDelta().x, designedHeight_ - shrink});
+    auto place = [](const Placed& p, float y) {
+        if (tr::GameObject* node = p.node.get()) {
+            tr::Vec3 at = node->rect().localPosition();
+            node->rect().setLocalPosition({at.x, y, at.z});
+        }
+    };
+    for (const Placed& p : aboveRows_)
+        place(p, p.y - shrink / 2);
+    for (const Placed& p : belowRows_)
+        place(p, p.y + shrink / 2);
+    // The rows start as far below the top edge as designed, less the badges' row a draw leaves out.
+    const float designedTop = designedHeight_ / 2 - (designedRowsY_ + designedRowsHeight_ / 2);
+    const float top = designedTop - fromBadges;
+    tr::RectTransform& r = rows->rect();
+    r.setSizeDelta({r.sizeDelta().x, block});
+    tr::Vec3 at = r.localPosition();
+    r.setLocalPosition({at.x, (designedHeight_ - shrink) / 2 - top - block / 2, at.z});
 }
 
 void PopupOver::setPeekPillShown(bool on) {

@@ -81,12 +81,28 @@ class PopupOver : public BasePopup {
     float dropOffset() const;
     void layoutBadges();
     void layoutRows();
+    // The panel as tall as the rows shown (and the badges, none in a draw) need, centred where it
+    // was designed: what lies above the rows keeps its distance from the top edge, what lies below
+    // them (the buttons, and the pill and hint under the panel) from the bottom edge.
+    void fitPanel();
+    void readDesign();
+    // How much lower the status's lowest edge lies with the badges' row than without it.
+    float badgesExtent() const;
     // The dimmed background, cleared while the board is peeked at.
     void setDimmed(bool on);
     // The peek pill, see-through while it is held so that no count of the board lies under it.
     void setPeekPillShown(bool on);
 
     tr::Color dimColor = kDimColor;
+
+    // The design, read at Init: a node and its height in its parent.
+    struct Placed {
+        tr::Handle<tr::GameObject> node;
+        float y = 0;
+    };
+    std::vector<Placed> aboveRows_, belowRows_;
+    tr::Handle<tr::GameObject> rows_;
+    float designedHeight_ = 0, designedRowsY_ = 0, designedRowsHeight_ = 0;
 };
 
 }  // namespace tap_race

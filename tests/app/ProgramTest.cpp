@@ -447,9 +447,13 @@ std::string doubleTap(double t, int x, int y) {
 
 TEST_F(Program, ADoubleTapOnAgainNeitherRatesNorStartsAMatch) {
     fs::path dump = dir / "after.json";
-    // AGAIN lies at (270, 610) on the results at 540x960; the rate prompt's RATE NOW opens over it.
-    Outcome r = run("--script " + script("at 2.5 press ButtonPlay\n" + doubleTap(24.5, 270, 600) +
-                                         "at 25 dump " + dump.string() + "\nat 25.1 quit\n")
+    ASSERT_EQ(run("--script " + script("at 2.5 press ButtonPlay\nat 3 quit\n").string()).code, 0);
+    // AGAIN lies at (270, 610) on the results of four players with a winner at 540x960; the rate
+    // prompt's RATE NOW opens over it.
+    Outcome r = run("--script " + script("at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\n"
+                                         "at 3 press ButtonApply\nat 7 tap 135 240\n" +
+                                         doubleTap(25, 270, 600) + "at 25.5 dump " + dump.string() +
+                                         "\nat 25.6 quit\n")
                                       .string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto json = readJson(dump);
@@ -471,9 +475,10 @@ TEST_F(ProgramWithAds, ADoubleTapOnTheInterstitialsCloseLeavesTheResultsAlone) {
         ASSERT_EQ(run("--script " + script("at 0.5 quit\n").string()).code, 0);
     fs::path open = dir / "open.json", after = dir / "after.json";
     // The interstitial opens at the end of the results (about 23.4 s); its Close shows 2 s later
-    // at (270, 710), over the results' MORE.
+    // at (270, 710), over the results' MORE (four players with a winner).
     Outcome r = run("--script " +
-                    script("at 3 press ButtonApply\nat 26.5 dump " + open.string() + "\n" +
+                    script("at 2.5 press TogglePlayers4\nat 2.7 press ToggleTime15\nat 3 press ButtonApply\n"
+                           "at 7 tap 135 240\nat 26.5 dump " + open.string() + "\n" +
                            doubleTap(27, 270, 710) + "at 27.5 dump " + after.string() + "\nat 27.6 quit\n")
                         .string());
     ASSERT_EQ(r.code, 0) << r.output;
@@ -557,9 +562,10 @@ TEST_F(ProgramWithAds, BesideTheBannerTheBoardIsDimmedAsUnderThePopupOnTop) {
 TEST_F(ProgramWithAds, ThePeekShowsTheBoardWithoutTheBannerAndTheBannerComesBackOnRelease) {
     downloadedCopy(1, 0);
     fs::path held = dir / "held.json", released = dir / "released.json";
-    // The first start's match; HOLD TO PEEK lies at (270, 762) on the results at 540x960.
+    // The first start's match, a two-player draw; HOLD TO PEEK lies at (270, 648) on the results at
+    // 540x960.
     Outcome r = run("--script " +
-                    script("at 2.5 press ButtonPlay\nat 24.5 down 9 270 762\nat 25 dump " + held.string() +
+                    script("at 2.5 press ButtonPlay\nat 24.5 down 9 270 648\nat 25 dump " + held.string() +
                            "\nat 25.2 up 9\nat 25.5 dump " + released.string() + "\nat 25.6 quit\n")
                         .string());
     ASSERT_EQ(r.code, 0) << r.output;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/DataManager.h"
@@ -10,6 +11,7 @@
 #include "game/PopupOver.h"
 #include "game/PopupWorld.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "sdk/ads/SAdsManager.h"
 #include "sdk/core/SConstant.h"
@@ -452,6 +454,81 @@ TEST(ResultsLayout, TheButtonsStandClearOfTheBannerInTheFrameItAppears) {
         tr::Rect next = world.ui.events().screenBounds(*controls[i]);
         EXPECT_FLOAT_EQ(next.y, first[i].y) << controls[i]->path();
         EXPECT_FLOAT_EQ(next.x, first[i].x) << controls[i]->path();
+    }
+}
+
+}  // namespace
+}  // namespace tap_race
+
+namespace tap_race {
+namespace {
+
+// The results' parts once the entrance is over, in screen pixels.
+struct ResultsBoxes {
+    tr::Rect panel, statusText, statusBottom, firstRow, lastRow, again, buttons, pill, hint;
+};
+
+ResultsBoxes SettledResults(PopupWorld& world, const std::vector<int>& scores) {
+    PopupOver* over = FinishMatch(world, scores);
+    EXPECT_NE(over, nullptr);
+    if (!over) return {};
+    EXPECT_TRUE(world.stepUntil([&] { return Shown(over->btnPlay.get()); }));
+    world.step(60);
+    const tr::EventSystem& events = world.ui.events();
+    ResultsBoxes b;
+    b.panel = events.screenBounds(*over->gContainer);
+    b.statusText = events.screenBounds(over->tmpStatus->gameObject());
+    b.statusBottom = over->IsDraw() ? b.statusText : events.screenBounds(*over->gWinner);
+    b.firstRow = events.screenBounds(over->curScores.front()->gameObject());
+    b.lastRow = events.screenBounds(over->curScores.back()->gameObject());
+    b.again = events.screenBounds(*over->btnPlay);
+    b.buttons = events.screenBounds(*over->gButtons);
+    b.pill = events.screenBounds(*over->imgSearch);
+    b.hint = events.screenBounds(*over->gTut);
+    return b;
+}
+
+float Bottom(const tr::Rect& r) {
+    return r.y + r.h;
+}
+
+// Fewer rows (and no badges in a draw) make a shorter panel, centred where the four-player one is,
+// with every part as far from its neighbours as there: no empty bands, the same order and spacing.
+TEST(ResultsLayout, ThePanelFitsTheRowsItShows) {
+    struct Case {
+        std::vector<int> scores;
+        const char* what;
+    } cases[] = {
+        {{3, 3}, "a two-player draw"},   {{2, 6}, "two players"},         {{4, 4, 1}, "three, two winners"},
+        {{1, 1, 1}, "a three-player draw"}, {{2, 2, 2, 2}, "a four-player draw"}, {{5, 9, 9, 2}, "four again"},
+    };
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ResultsBoxes four;
+        {
+            PopupWorld reference({}, w, h);  // one world at a time: the managers are singletons
+            four = SettledResults(reference, {5, 9, 9, 2});
+        }
+        PopupWorld world({}, w, h);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const ResultsBoxes b = SettledResults(world, c.scores);
+            const float saved = four.panel.h - b.panel.h;
+            EXPECT_NEAR(b.panel.y + b.panel.h / 2, four.panel.y + four.panel.h / 2, 0.5f) << "centred as before";
+            if (c.scores.size() == 4 && c.scores[0] != c.scores[1]) {
+                EXPECT_NEAR(saved, 0, 0.5f) << "four rows with badges: as designed";
+            } else if (c.scores.size() < 4) {
+                EXPECT_GT(saved, four.firstRow.h) << "at least a row shorter";
+            }
+            EXPECT_NEAR(b.statusText.y - b.panel.y, four.statusText.y - four.panel.y, 0.5f);
+            EXPECT_NEAR(b.firstRow.y - Bottom(b.statusBottom), four.firstRow.y - Bottom(four.statusBottom), 0.5f);
+            EXPECT_NEAR(b.again.y - Bottom(b.lastRow), four.again.y - Bottom(four.lastRow), 0.5f);
+            EXPECT_NEAR(b.buttons.y - Bottom(b.again), four.buttons.y - Bottom(four.again), 0.5f);
+            EXPECT_NEAR(Bottom(b.panel) - Bottom(b.buttons), Bottom(four.panel) - Bottom(four.buttons), 0.5f);
+            EXPECT_NEAR(b.pill.y - Bottom(b.panel), four.pill.y - Bottom(four.panel), 0.5f) << "the pill hangs from it";
+            EXPECT_NEAR(b.hint.y - Bottom(b.pill), four.hint.y - Bottom(four.pill), 0.5f);
+            world.press(*world.uiManager().GetExistPopup<PopupOver>()->btnPlay);
+        }
     }
 }
 
