@@ -12,6 +12,7 @@
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/services/DesktopServices.h"
+#include "platform/video/DeferredVideoPlayer.h"
 #include "platform/video/VideoModule.h"
 
 namespace tr {
@@ -25,7 +26,8 @@ Backends buildDesktopBackends(Engine& engine, const Flags& flags) {
     engine.setPaths(std::move(paths));
     engine.setHttp(makeModuleHttp(engine.mainThread()));
     installDesktopServices(engine);
-    setVideoPlayerFactory(&makeModuleVideoPlayer);
+    // The decoder's module loads, and each clip opens, off the frame that shows it.
+    setVideoPlayerFactory([] { return std::make_unique<DeferredVideoPlayer>(&makeModuleVideoPlayer); });
     // The one assets folder (TR_ASSETS or the built-in one) for pictures, fonts and sounds alike.
     const std::string assets = engine.assets().root().string();
     if (flags.headless) {

@@ -19,7 +19,8 @@ set(TR_DESKTOP_BACKEND_SOURCES
   services/ProcessSpawn.cpp
   services/SdlClipboard.cpp
   services/ShareSheet.cpp
-  services/SimAdWorker.cpp)
+  services/SimAdWorker.cpp
+  video/DeferredVideoPlayer.cpp)
 # The backends whose libraries are heavy to load: the program reaches them through modules of
 # their own, loaded when first needed (each module's entry point in a file of its own), by the
 # program's side of each module; tests link the backends themselves.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "foundation/log/SLogger.h"
 #include "platform/engine/Engine.h"
@@ -137,8 +138,19 @@ void SuggestPopup::Drop(const SuggestItemModel& item) {
 
 void SuggestPopup::onUpdate() {
     SDKBasePopup::onUpdate();
-    if (tr::VideoSurface* video = videoGame.get(); video && video->playing())
-        video->setVolume(SAudioHook::SoundVolume());
+    tr::VideoSurface* video = videoGame.get();
+    if (!video) return;
+    if (video->playing()) return video->setVolume(SAudioHook::SoundVolume());
+    if (clip_ == Clip::None || !app) return;
+    Clip failed = std::exchange(clip_, Clip::None);
+    try {
+        if (failed == Clip::Downloaded)
+            ShowShippedVideo(*app);
+        else
+            popupWarning("the clip of " + app->GameID + " cannot be played");
+    } catch (const std::exception& e) {
+        popupWarning(std::string("the clip cannot be shown: ") + e.what());
+    }
 }
 
 bool SuggestPopup::PlayVideo(const std::string& file) {
@@ -162,23 +174,33 @@ void SuggestPopup::ShowVideo(const SuggestItemModel& item) {
         }
         SSuggestApp* suggest = resources();
         std::string downloaded = suggest ? suggest->GetRemoteVideoPath(item.GameID) : std::string();
-        if (isFile(downloaded) && PlayVideo(downloaded)) return;
-        std::string local = STrim(item.LocalPath);
-        if (local.empty()) {
-            // No clip, or a downloaded one that does not play: a broken entry is not offered again.
-            Drop(item);
+        if (isFile(downloaded) && PlayVideo(downloaded)) {
+            clip_ = Clip::Downloaded;
             return;
         }
-        std::optional<fs::path> shipped = engine().assets().resolve(local, ".mp4");
-        if (!shipped || !isFile(shipped->string())) {
-            popupWarning("the shipped clip " + local + " of " + item.GameID + " is missing");
-            Drop(item);
-            return;
-        }
-        if (!PlayVideo(shipped->string())) popupWarning("the clip of " + item.GameID + " cannot be played");
+        ShowShippedVideo(item);
     } catch (const std::exception& e) {
         popupWarning(std::string("the clip cannot be shown: ") + e.what());
     }
+}
+
+void SuggestPopup::ShowShippedVideo(const SuggestItemModel& item) {
+    std::string local = STrim(item.LocalPath);
+    if (local.empty()) {
+        // No clip, or a downloaded one that does not play: a broken entry is not offered again.
+        Drop(item);
+        return;
+    }
+    std::optional<fs::path> shipped = engine().assets().resolve(local, ".mp4");
+    if (!shipped || !isFile(shipped->string())) {
+        popupWarning("the shipped clip " + local + " of " + item.GameID + " is missing");
+        Drop(item);
+        return;
+    }
+    if (PlayVideo(shipped->string()))
+        clip_ = Clip::Shipped;
+    else
+        popupWarning("the clip of " + item.GameID + " cannot be played");
 }
 
 void SuggestPopup::ShowImage(const SuggestItemModel& item) {
@@ -231,6 +253,7 @@ void SuggestPopup::ShowImage(const SuggestItemModel& item) {
 }
 
 void SuggestPopup::ClearShow() {
+    clip_ = Clip::None;
     if (tr::VideoSurface* video = videoGame.get()) {
         video->stop();
         video->gameObject().setActive(false);

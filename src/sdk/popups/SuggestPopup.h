@@ -60,13 +60,18 @@ class SuggestPopup : public SDKBasePopup {
 
   protected:
     void onCreate() override;
-    // The clip's sound follows the game's sound switch while it plays.
+    // The clip's sound follows the game's sound switch while it plays; a clip that turns out not to
+    // play (clips open while the popup already shows) falls back as one that failed at once would.
     void onUpdate() override;
 
   private:
     // Marks the game as suggested and hides: its media cannot be shown.
     void Drop(const SuggestItemModel& item);
     bool PlayVideo(const std::string& file);
+    void ShowShippedVideo(const SuggestItemModel& item);
+
+    enum class Clip { None, Downloaded, Shipped };
+    Clip clip_ = Clip::None;  // the clip asked to play, until it stops or the media are cleared
 };
 
 }  // namespace InHouseSDK

@@ -6,14 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Log.h"
+#include "platform/engine/SharedModule.h"
 #include "platform/files/Paths.h"
+#include "platform/video/DeferredVideoPlayer.h"
+#include "platform/video/FfmpegVideoPlayer.h"
+#include "platform/video/VideoModule.h"
 #include "sdk/core/SAudioHook.h"
 #include "sdk/core/SConstant.h"
 #include "sdk/core/SDataManager.h"
@@ -274,6 +283,143 @@ TEST_F(SuggestPopupTest, TheClipSoundsAsLoudAsTheGamesEffectsAndFollowsTheirSwit
     SAudioHook::EffectsVolume = nullptr;
     w.world.step();
     EXPECT_FLOAT_EQ(*heard, 0.0f) << "without the game's audio the clip is silent";
+}
+
+// Held shut until opened, and opened when it goes, so a failing test does not leave a clip's
+// opening waiting for ever.
+class Gate {
+  public:
+    Gate() : lifted_(promise_.get_future().share()) {}
+    ~Gate() { open(); }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    void open() {
+        if (!opened_) promise_.set_value(), opened_ = true;
+    }
+    std::shared_future<void> lifted() const { return lifted_; }
+
+  private:
+    std::promise<void> promise_;
+    std::shared_future<void> lifted_;
+    bool opened_ = false;
+};
+
+// Clips open as the program opens them, off the frame; MAKE makes the backend on that thread.
+void deferClips(std::function<std::unique_ptr<tr::VideoPlayer>()> make) {
+    tr::setVideoPlayerFactory([make] { return std::make_unique<tr::DeferredVideoPlayer>(make); });
+}
+
+// Clips open off the frame once GATE opens.
+void deferClipsBehind(const Gate& gate) {
+    deferClips([lifted = gate.lifted()] {
+        lifted.wait();
+        return std::make_unique<tr::FfmpegVideoPlayer>();
+    });
+}
+
+TEST_F(SuggestPopupTest, TheFramesGoOnWhileTheClipOpensAndThenItPlays) {
+    Gate gate;
+    deferClipsBehind(gate);
+    SManager& sdk = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
+    sdk.ShowSuggestPopup();
+    w.world.step(3);
+    ASSERT_TRUE(shown()) << "the popup shows while its clip is still being opened";
+    EXPECT_TRUE(videoShown());
+    EXPECT_TRUE(popup()->videoGame->playing()) << "a clip on its way is not taken for a failed one";
+    EXPECT_FALSE(popup()->videoGame->hasFrame());
+    EXPECT_EQ(popup()->videoGame->getComponent<tr::Image>()->picture(), nullptr);
+
+    gate.open();
+    ASSERT_TRUE(firstFrame());
+    tr::Image* surface = popup()->videoGame->getComponent<tr::Image>();
+    ASSERT_NE(surface->picture(), nullptr);
+    EXPECT_EQ(surface->picture()->w, 480);
+    std::uint64_t first = surface->picture()->serial;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (surface->picture()->serial < first + 5) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the clip's frames do not change";
+        w.world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(popup()->videoGame->playing());
+
+    // Closed while a clip is still being opened: it never starts behind the closed popup.
+    Gate second;
+    deferClipsBehind(second);
+    SManager& again = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
+    again.ShowSuggestPopup();
+    w.world.step();
+    popup()->OnButtonClose();
+    second.open();
+    w.world.step(30);
+    EXPECT_FALSE(popup()->videoGame->playing());
+    EXPECT_FALSE(popup()->videoGame->hasFrame());
+}
+
+TEST_F(SuggestPopupTest, ADownloadedClipFoundBrokenOnceOpenedGivesWayAsOneFoundBrokenAtOnce) {
+    deferClips([] { return std::make_unique<tr::FfmpegVideoPlayer>(); });
+    struct Row {
+        const char* what;
+        Game game;
+        bool plays;
+    } rows[] = {
+        {"the shipped clip plays instead", {"ship", "video", "", "Videos/Suggest/star_hop"}, true},
+        {"nothing shipped: the game is used up", {"broken", "video", "", "  "}, false},
+    };
+    const std::string notAClip = std::string("\0\0\0\x18"
+                                             "ftypmp42",
+                                             12) +
+                                 std::string(200, 'x');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SManager& sdk = start({row.game});
+        download("data/video/" + row.game.id + ".mp4", notAClip);
+        sdk.ShowSuggestPopup();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (shown() && !popup()->videoGame->hasFrame()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            w.world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(shown(), row.plays);
+        EXPECT_EQ(done(row.game.id), !row.plays);
+        if (row.plays) {
+            EXPECT_TRUE(popup()->videoGame->playing());
+        }
+    }
+}
+
+TEST_F(SuggestPopupTest, WithoutTheDecoderModuleThePopupKeepsItsTextsAndTheModuleIsMissedOnce) {
+    std::vector<std::string> heard;
+    int sink = tr::Log::addSink([&](tr::LogLevel, const std::string& line) { heard.push_back(line); },
+                                tr::Log::SinkHears::Everything);
+    deferClips([] {
+        std::unique_ptr<tr::VideoPlayer> made;
+        if (auto entry = reinterpret_cast<tr::VideoModuleEntry>(
+                tr::moduleEntry("libtr_video_none.so", tr::kVideoModuleEntry)))
+            entry(made);
+        return made;
+    });
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        SManager& sdk = start({{"ship", "video", "", "Videos/Suggest/star_hop"}});
+        sdk.ShowSuggestPopup();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (popup()->videoGame->playing()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            w.world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        w.world.step();
+        EXPECT_TRUE(shown()) << "the popup stays with its texts and buttons";
+        EXPECT_FALSE(done("ship")) << "a platform without the decoder does not use the game up";
+        EXPECT_FALSE(popup()->videoGame->hasFrame());
+        popup()->OnButtonClose();
+    }
+    tr::Log::removeSink(sink);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [](const std::string& line) { return line.find("libtr_video_none.so") != std::string::npos; }),
+              1);
 }
 
 TEST_F(SuggestPopupTest, PlayOpensTheStoreAndUsesTheGameUpCloseLeavesItOffered) {
