@@ -41,8 +41,10 @@ float edgePixel(float v) {
     return std::round(std::round(v * 256.0f) / 256.0f);
 }
 constexpr int kMaxCells = 64;
-// Tinted copies: at most this many, each kept while drawn within the last few seconds.
+// Tinted copies: at most this many and about this many bytes, each kept while drawn within the
+// last few seconds.
 constexpr std::size_t kMaxTinted = 512;
+constexpr std::size_t kMaxTintedBytes = std::size_t(16) << 20;
 constexpr std::uint64_t kTintSweepFrames = 60;
 constexpr std::uint64_t kTintKeptFrames = 180;
 
@@ -115,24 +117,36 @@ struct SdlRenderer::Impl {
     // Copies in the colour a texture is drawn in (a badge's letter, a crown, a panel's corners),
     // mirrored too where it is drawn so: a tinted blit costs the software renderer several times a
     // plain one. Made when a colour comes back in a later frame, so a colour that changes every
-    // frame (a flash) makes none; let go of once unused for a while.
+    // frame (a flash) makes none; let go of once unused for a while. A part drawn scaled (a corner
+    // whose radius is not a whole pixel) is copied at the size it is drawn: the software renderer
+    // makes and frees temporary surfaces for every scaled blend.
     struct TintKey {
         SDL_Texture* source;
         int flip;
         Uint32 rgba;
-        bool operator==(const TintKey&) const = default;
+        SDL_Rect part{0, 0, 0, 0};  // empty: the whole picture at its own size
+        int w = 0, h = 0;           // the size the part is drawn at
+        bool operator==(const TintKey& o) const {
+            return source == o.source && flip == o.flip && rgba == o.rgba && part.x == o.part.x &&
+                   part.y == o.part.y && part.w == o.part.w && part.h == o.part.h && w == o.w && h == o.h;
+        }
     };
     struct TintKeyHash {
         std::size_t operator()(const TintKey& k) const {
+            std::size_t place = std::size_t(k.part.x) | std::size_t(k.part.y) << 16 |
+                                std::size_t(k.part.w) << 32 | std::size_t(k.part.h) << 48;
             return std::hash<const void*>()(k.source) ^ (std::size_t(k.rgba) * 0x9E3779B97F4A7C15ull) ^
-                   std::size_t(k.flip);
+                   std::size_t(k.flip) ^ (place * 0xC2B2AE3D27D4EB4Full) ^
+                   (std::size_t(k.w) << 20 | std::size_t(k.h)) * 0x165667B19E3779F9ull;
         }
     };
     struct Tinted {
         SDL_Texture* copy = nullptr;
+        std::size_t bytes = 0;
         std::uint64_t firstSeen = 0, lastUsed = 0;
     };
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted;
+    std::size_t tintedBytes = 0;
     std::uint64_t framesShown = 0;
     bool reportedDrawFailure = false;
 
@@ -160,13 +174,23 @@ struct SdlRenderer::Impl {
         return texture;
     }
 
+    void dropTinted(const Tinted& entry) {
+        if (entry.copy) SDL_DestroyTexture(entry.copy);
+        tintedBytes -= entry.bytes;
+    }
+
     void forget(SDL_Texture* source) {
+        auto it = mirrored.find(source);
+        auto copyOf = [&](SDL_Texture* t) {
+            return t == source ||
+                   (it != mirrored.end() && t && std::find(it->second.begin(), it->second.end(), t) != it->second.end());
+        };
+        // Sized copies may be made from a mirrored copy: they go with it.
         std::erase_if(tinted, [&](const auto& entry) {
-            if (entry.first.source != source) return false;
-            if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+            if (!copyOf(entry.first.source)) return false;
+            dropTinted(entry.second);
             return true;
         });
-        auto it = mirrored.find(source);
         if (it == mirrored.end()) return;
         for (SDL_Texture* copy : it->second)
             if (copy) SDL_DestroyTexture(copy);
@@ -176,20 +200,29 @@ struct SdlRenderer::Impl {
     // `source` mirrored by `flip`, made on first use; nullptr if it cannot be made.
     SDL_Texture* mirror(SDL_Texture* source, int flip) {
         SDL_Texture*& copy = mirrored[source][flip - 1];
-        if (!copy) copy = makeCopy(source, flip, SDL_Color{255, 255, 255, 255});
+        if (!copy) copy = makeCopy(source, flip, SDL_Color{255, 255, 255, 255}, nullptr, 0, 0);
         return copy;
     }
 
     // `source` mirrored by `flip` in `color`, once that colour came back in a later frame; nullptr
-    // meanwhile (and when it cannot be made).
-    SDL_Texture* tint(SDL_Texture* source, int flip, SDL_Color color) {
+    // meanwhile (and when it cannot be made). With a `part`, that part scaled to `w` x `h`.
+    SDL_Texture* tint(SDL_Texture* source, int flip, SDL_Color color, const SDL_Rect* part = nullptr,
+                      int w = 0, int h = 0) {
         Uint32 rgba = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
-        auto [it, added] = tinted.try_emplace(TintKey{source, flip, rgba});
+        TintKey key{source, flip, rgba};
+        if (part) key.part = *part, key.w = w, key.h = h;
+        auto [it, added] = tinted.try_emplace(key);
         Tinted& entry = it->second;
         if (added) entry.firstSeen = framesShown;
         entry.lastUsed = framesShown;
-        if (!entry.copy && entry.firstSeen < framesShown && tinted.size() <= kMaxTinted)
-            entry.copy = makeCopy(source, flip, color);
+        if (!entry.copy && entry.firstSeen < framesShown && tinted.size() <= kMaxTinted) {
+            int cw = w, ch = h;
+            if (!part && SDL_QueryTexture(source, nullptr, nullptr, &cw, &ch) != 0) return nullptr;
+            std::size_t bytes = std::size_t(cw) * std::size_t(ch) * 4;
+            if (tintedBytes + bytes > kMaxTintedBytes) return nullptr;
+            entry.copy = makeCopy(source, flip, color, part, w, h);
+            if (entry.copy) entry.bytes = bytes, tintedBytes += bytes;
+        }
         return entry.copy;
     }
 
@@ -198,14 +231,15 @@ struct SdlRenderer::Impl {
         if (++framesShown % kTintSweepFrames != 0) return;
         std::erase_if(tinted, [&](const auto& entry) {
             if (framesShown - entry.second.lastUsed < kTintKeptFrames) return false;
-            if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+            dropTinted(entry.second);
             return true;
         });
     }
 
-    SDL_Texture* makeCopy(SDL_Texture* source, int flip, SDL_Color color) {
-        int w = 0, h = 0;
-        if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    // With a `part`, that part at `w` x `h`; else the whole picture at its own size.
+    SDL_Texture* makeCopy(SDL_Texture* source, int flip, SDL_Color color, const SDL_Rect* part, int w,
+                          int h) {
+        if (!part && SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
         SDL_Texture* copy =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!copy) return nullptr;
@@ -220,7 +254,7 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(source, color.a);
-        SDL_RenderCopyEx(renderer, source, nullptr, nullptr, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyEx(renderer, source, part, nullptr, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
@@ -307,7 +341,10 @@ struct SdlRenderer::Impl {
             if ((d.position.y < a.position.y) != (d.uv.y < a.uv.y)) flip |= SDL_FLIP_VERTICAL;
             SDL_Texture* drawn = texture;
             bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-            SDL_Texture* copy = white ? nullptr : tint(texture, flip, c);
+            bool scaled = src.w != dst.w || src.h != dst.h;
+            // A scaled part is drawn from an untinted copy at its size, tinted as it is blended:
+            // the same steps as the software renderer's own scaled blend, without its surfaces.
+            SDL_Texture* copy = white || scaled ? nullptr : tint(texture, flip, c);
             if (copy) c = SDL_Color{255, 255, 255, 255};
             if (!copy && flip != SDL_FLIP_NONE) copy = mirror(texture, flip);
             if (copy) {
@@ -316,6 +353,12 @@ struct SdlRenderer::Impl {
                 if (flip & SDL_FLIP_VERTICAL) src.y = h - src.y - src.h;
                 drawn = copy;
                 flip = SDL_FLIP_NONE;
+            }
+            if (scaled && flip == SDL_FLIP_NONE) {
+                if (SDL_Texture* sized = tint(drawn, SDL_FLIP_NONE, {255, 255, 255, 255}, &src, dst.w, dst.h)) {
+                    drawn = sized;
+                    src = SDL_Rect{0, 0, dst.w, dst.h};
+                }
             }
             SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(drawn, c.a);
@@ -660,6 +703,13 @@ bool SdlRenderer::readBack(const ClipBox& area, std::uint8_t* rgba) {
     if (rc == 0) return true;
     Log::error(std::string("frame cannot be read: ") + SDL_GetError());
     return false;
+}
+
+std::size_t SdlRenderer::copiesKept() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : impl_->tinted)
+        n += entry.copy ? 1 : 0;
+    return n;
 }
 
 }  // namespace tr

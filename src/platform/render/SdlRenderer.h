@@ -2,6 +2,7 @@
 // The SDL2 renderer: either a resizable, high-DPI window with an accelerated, vsynced renderer, or a
 // headless off-screen surface drawn in software that needs no display at all.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ class SdlRenderer final : public RendererBase {
 
     Size size() const override;
     bool resizeHeadless(int w, int h) override;
+    // Copies of pictures kept in the colour or at the size they are drawn in, which go once unused
+    // for a while (software only; mirrored copies live as long as their picture).
+    std::size_t copiesKept() const;
 
   protected:
     NativeTexture uploadPixels(int w, int h, const std::uint8_t* rgba) override;

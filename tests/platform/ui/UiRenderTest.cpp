@@ -133,6 +133,78 @@ TEST_F(UiRender, ATintedLabelShowsItsOwnColourInEveryFrameUprightOrTurned) {
     }
 }
 
+// Corners whose radius is not a whole pixel are drawn scaled; once seen again the software renderer
+// draws them from a copy at that size and colour. Every frame matches the same look drawn afresh.
+TEST_F(UiRender, AScaledCornerShowsItsOwnSizeAndColourInEveryFrame) {
+    const Rect box{200, 600, 600, 400};
+    auto& panel = *world.box("Panel", box).getComponent<Image>();
+    struct Look {
+        float radius;
+        Color color;
+    };
+    const Color blue{0.1f, 0.3f, 0.9f, 1}, faint{0.9f, 0.8f, 0.2f, 0.6f};
+    const Look looks[] = {{25, red}, {25, blue}, {41, blue}, {41, faint}, {25, red}, {61, red}};
+    auto fresh = [&](const Look& look) {
+        std::unique_ptr<SdlRenderer> other = createHeadlessRenderer(540, 960);
+        UiWorld alone;
+        alone.ui.setRenderer(other.get());
+        auto& image = *alone.box("Panel", box).getComponent<Image>();
+        image.setCornerRadius(look.radius);
+        image.setColor(look.color);
+        alone.step();
+        return other->readPixels();
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.radius);
+        panel.setCornerRadius(look.radius);
+        panel.setColor(look.color);
+        const std::vector<std::uint8_t> want = fresh(look);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            world.step();
+            std::vector<std::uint8_t> got = renderer->readPixels();
+            ASSERT_EQ(got.size(), want.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+            EXPECT_LE(worst, 2);
+        }
+    }
+    EXPECT_GT(renderer->copiesKept(), 0u);
+}
+
+// Every radius held for two frames asks for corner copies at a size of their own.
+TEST_F(UiRender, ScaledCornerCopiesStayBoundedAndGoOnceUnseen) {
+    std::unique_ptr<SdlRenderer> large = createHeadlessRenderer(1080, 1920);
+    ASSERT_NE(large, nullptr);
+    world.ui.setRenderer(large.get());
+    auto& panel = *world.box("Panel", {40, 40, 1000, 1840}).getComponent<Image>();
+    panel.setColor(red);
+    float radius = 0;
+    for (int i = 0; i < 240; ++i) {
+        radius = 260.0f + float(i);
+        panel.setCornerRadius(radius);
+        world.step();
+        world.step();
+        ASSERT_LE(large->copiesKept(), 513u);
+    }
+    auto pixel = [&](Vec2 p) {
+        Vec2 s = world.screenOf(p);
+        return large->pixelAt(int(s.x), int(s.y));
+    };
+    // Past the bound (count or bytes) the corners are still drawn, scaled as they are blended.
+    expectColor(pixel({40 + radius, 40 + radius}), red);
+    expectColor(pixel({46, 46}), Color::black());
+    // Frames drawn with none of those sizes let them go.
+    panel.setCornerRadius(25);
+    for (int i = 0; i < 240; ++i) {
+        panel.setColor(i % 2 ? red : Color::white());
+        world.step();
+    }
+    EXPECT_LE(large->copiesKept(), 16u);
+    world.ui.setRenderer(renderer.get());
+}
+
 // A count that pops: a label whose node scales up and back, drawn in steps from glyphs
 // rasterised at each step's size.
 class PoppingCount : public UiRender {
