@@ -25,6 +25,7 @@
 #include "app/ScriptRunner.h"
 #include "foundation/FoundationComponents.h"
 #include "game/GameComponents.h"
+#include "game/PopupTutorial.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/assets/Templates.h"
 #include "platform/engine/Engine.h"
@@ -145,8 +146,15 @@ void BM_StateFrame(benchmark::State& state, GameState s) {
             rig.engine->step(tr::Engine::kFixedStep);
         };
         // Textures and layouts made; a tapping board's counts pop in steps, so every digit is seen
-        // at every step of the pop first (a dozen taps a zone; the counts stay two digits long).
-        const int warmUp = s == GameState::BoardTapping ? 48 : 8;
+        // at every step of the pop first (a dozen taps a zone; the counts stay two digits long); the
+        // tutorial's hand goes once through its taps and rest, so both its pictures have been shown.
+        using tap_race::PopupTutorial;
+        const double tutorialLoop = PopupTutorial::kLeadSeconds +
+                                    PopupTutorial::kTaps * (PopupTutorial::kDownSeconds + PopupTutorial::kUpSeconds) +
+                                    PopupTutorial::kRestSeconds;
+        const int warmUp = s == GameState::BoardTapping ? 48
+                           : s == GameState::Tutorial   ? int(tutorialLoop / tr::Engine::kFixedStep) + 1
+                                                        : 8;
         for (int i = 0; i < warmUp; ++i)
             frame();
         tr::RendererBase::FrameCounts before = renderer->frameCounts();

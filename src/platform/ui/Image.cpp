@@ -23,9 +23,9 @@ Component* Image::cloneOnto(GameObject& target) const {
     return &copy;
 }
 
-void Image::setSprite(std::string path) {
+void Image::setSprite(const std::string& path) {
     if (path == sprite_) return;
-    sprite_ = std::move(path);
+    sprite_ = path;
     textureOwner_ = nullptr;
 }
 

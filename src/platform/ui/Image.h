@@ -23,9 +23,10 @@ class Image : public Graphic {
 
     Image() : Graphic(true) {}
 
-    // An assets path ("Sprites/Icon"); empty draws the plain colour.
+    // An assets path ("Sprites/Icon"); empty draws the plain colour. Set by reference: a sprite
+    // swapped back and forth (an animation) reuses the name's storage.
     const std::string& sprite() const { return sprite_; }
-    void setSprite(std::string path);
+    void setSprite(const std::string& path);
     // Pixels made at run time, drawn instead of the sprite while set; a new serial uploads them
     // again. Null goes back to the sprite.
     const std::shared_ptr<const Picture>& picture() const { return picture_; }
