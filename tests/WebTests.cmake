@@ -32,6 +32,7 @@ set(TR_WEB_SKIPPED_TESTS
   platform/services/NativeServicesTest.cpp
   platform/services/SqliteGamesServiceTest.cpp
   platform/ui/UiRenderTest.cpp
+  platform/video/DeferredVideoPlayerTest.cpp
   platform/video/FfmpegVideoPlayerTest.cpp
   sdk/console/CheatFrameworkCommandsTest.cpp
   sdk/console/CheatWindowLookTest.cpp

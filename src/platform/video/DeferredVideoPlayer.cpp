@@ -15,11 +15,7 @@ DeferredVideoPlayer::~DeferredVideoPlayer() {
 }
 
 void DeferredVideoPlayer::release() {
-    if (!opener_.joinable()) return;
-    if (phase() == Phase::Opening)
-        opener_.detach();  // it holds its own share of what it hands over
-    else
-        opener_.join();
+    if (opener_.joinable()) opener_.join();
 }
 
 DeferredVideoPlayer::Phase DeferredVideoPlayer::phase() const {
@@ -31,7 +27,6 @@ bool DeferredVideoPlayer::open(const std::string& file) {
     stop();
     release();
     ready_.reset();
-    // A fresh hand-over: an opening let go keeps writing into the old one.
     opening_ = std::make_shared<Opening>();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {

@@ -21,8 +21,8 @@ class DeferredVideoPlayer final : public VideoPlayer {
     using Make = std::function<std::unique_ptr<VideoPlayer>()>;
 
     explicit DeferredVideoPlayer(Make make);
-    // An opening under way is left to finish on its own (the program's end does not wait for a
-    // module to load); its result is dropped there.
+    // Waits for an opening under way (a module's load, a clip's header): a thread left running
+    // past its player could still be loading while the program's statics are torn down.
     ~DeferredVideoPlayer() override;
     DeferredVideoPlayer(const DeferredVideoPlayer&) = delete;
     DeferredVideoPlayer& operator=(const DeferredVideoPlayer&) = delete;
@@ -47,7 +47,7 @@ class DeferredVideoPlayer final : public VideoPlayer {
 
     // Takes the opened backend over once the opening thread is done; main thread.
     void adopt();
-    // Waits for the opening thread if it is done or nearly so; otherwise lets it go.
+    // Waits for the opening thread.
     void release();
     Phase phase() const;
 
