@@ -19,23 +19,24 @@ void DeferredVideoPlayer::release() {
 }
 
 DeferredVideoPlayer::Phase DeferredVideoPlayer::phase() const {
-    std::lock_guard guard(opening_->mutex);
-    return opening_->phase;
+    std::lock_guard guard(opening_.mutex);
+    return opening_.phase;
 }
 
 bool DeferredVideoPlayer::open(const std::string& file) {
     stop();
     release();
     ready_.reset();
-    opening_ = std::make_shared<Opening>();
+    opening_.opened.reset();  // no opening runs now: release() waited for it
+    opening_.phase = Phase::Idle;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         Log::error("video: " + file + " cannot be played: no such file");
-        opening_->phase = Phase::Failed;
+        opening_.phase = Phase::Failed;
         return false;
     }
-    opening_->phase = Phase::Opening;
-    auto run = [opening = opening_, make = make_, file] {
+    opening_.phase = Phase::Opening;
+    auto run = [opening = &opening_, make = make_, file] {
         std::unique_ptr<VideoPlayer> made;
         try {
             if (make) made = make();
@@ -52,7 +53,7 @@ bool DeferredVideoPlayer::open(const std::string& file) {
         opener_ = std::thread(std::move(run));
     } catch (const std::exception& e) {
         Log::error(std::string("video: cannot start opening the clip: ") + e.what());
-        opening_->phase = Phase::Failed;
+        opening_.phase = Phase::Failed;
         return false;
     }
     return true;
@@ -61,9 +62,9 @@ bool DeferredVideoPlayer::open(const std::string& file) {
 void DeferredVideoPlayer::adopt() {
     if (ready_) return;
     {
-        std::lock_guard guard(opening_->mutex);
-        if (opening_->phase != Phase::Open || !opening_->opened) return;
-        ready_ = std::move(opening_->opened);
+        std::lock_guard guard(opening_.mutex);
+        if (opening_.phase != Phase::Open || !opening_.opened) return;
+        ready_ = std::move(opening_.opened);
     }
     release();
     ready_->setVolume(volume_);

@@ -38,9 +38,9 @@ class DeferredVideoPlayer final : public VideoPlayer {
 
   private:
     enum class Phase { Idle, Opening, Open, Failed };
-    // What the opening thread hands over; shared, so an opening may outlive its player.
+    // What the opening thread hands over; the player waits for the thread before it goes.
     struct Opening {
-        std::mutex mutex;
+        mutable std::mutex mutex;
         Phase phase = Phase::Idle;
         std::unique_ptr<VideoPlayer> opened;
     };
@@ -56,7 +56,7 @@ class DeferredVideoPlayer final : public VideoPlayer {
     bool wanted_ = false;  // play() asked for, not stopped since
     bool loop_ = true;
     std::unique_ptr<VideoPlayer> ready_;
-    std::shared_ptr<Opening> opening_ = std::make_shared<Opening>();
+    Opening opening_;
     std::thread opener_;
 };
 
